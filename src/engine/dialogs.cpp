@@ -1,0 +1,295 @@
+#include "engine/dialogs.h"
+
+#include <charconv>
+
+namespace sel {
+namespace {
+
+constexpr float kCx = 960;
+constexpr std::uint32_t kPanel = 0xFFFFFF;
+constexpr std::uint32_t kPrimary = 0x0F766E;
+constexpr std::uint32_t kSecondary = 0x334155;
+constexpr std::uint32_t kKey = 0xE2E8F0;
+constexpr std::uint32_t kField = 0xF3F7FB;
+constexpr std::size_t kMaxEntry = 12;
+
+RectCmd centred(float cx, float cy, float w, float h, float radius, std::uint32_t color) {
+  return {cx - w / 2, cy - h / 2, w, h, radius, color, 1};
+}
+
+// Panel geometry: messages and questions share one panel, the prompt has a taller one.
+RectCmd panelRect(Dialogs::Kind k) {
+  return k == Dialogs::Kind::Prompt ? centred(kCx, 540, 760, 960, 36, kPanel)
+                                    : centred(kCx, 540, 1100, 480, 36, kPanel);
+}
+
+Dialogs::Button digitButton(int d) {
+  return static_cast<Dialogs::Button>(static_cast<int>(Dialogs::Button::D0) + d);
+}
+
+}  // namespace
+
+void Dialogs::push(Dialog d) {
+  queue_.push_back(std::move(d));
+  if (queue_.size() == 1 && arrived_.empty()) activateFront();
+}
+
+void Dialogs::showMessage(std::string text) {
+  Dialog d;
+  d.kind = Kind::Message;
+  d.text = std::move(text);
+  push(std::move(d));
+}
+
+void Dialogs::askQuestion(std::string text, std::function<void(QuestionAnswer)> onAnswer) {
+  Dialog d;
+  d.kind = Kind::Question;
+  d.text = std::move(text);
+  d.onQuestion = std::move(onAnswer);
+  push(std::move(d));
+}
+
+void Dialogs::promptInteger(std::string text, std::function<int()> defaultValue,
+                            std::function<void(int)> onAnswer) {
+  Dialog d;
+  d.kind = Kind::Prompt;
+  d.text = std::move(text);
+  d.defaultValue = std::move(defaultValue);
+  d.onInteger = std::move(onAnswer);
+  push(std::move(d));
+}
+
+void Dialogs::activateFront() {
+  if (queue_.empty() || queue_.front().active) return;
+  Dialog& d = queue_.front();
+  d.active = true;
+  if (d.kind == Kind::Prompt) {
+    d.def = d.defaultValue ? d.defaultValue() : 0;
+    d.entry = std::to_string(d.def);
+    d.fresh = true;
+  }
+}
+
+bool Dialogs::holdsFrames() const noexcept {
+  return holdRestOfFrame_ || (!queue_.empty() && queue_.front().kind == Kind::Prompt);
+}
+
+std::optional<Dialogs::Kind> Dialogs::kind() const noexcept {
+  if (queue_.empty()) return std::nullopt;
+  return queue_.front().kind;
+}
+
+const std::string* Dialogs::text() const noexcept {
+  return queue_.empty() ? nullptr : &queue_.front().text;
+}
+
+const std::string* Dialogs::entry() const noexcept {
+  if (queue_.empty() || queue_.front().kind != Kind::Prompt) return nullptr;
+  return &queue_.front().entry;
+}
+
+void Dialogs::deliver() {
+  holdRestOfFrame_ = false;
+  auto answers = std::move(arrived_);
+  arrived_.clear();
+  for (auto& a : answers) a();
+  activateFront();
+}
+
+// The front dialog goes; its answer waits for the next frame. A closed prompt keeps holding the
+// frame it closed in, so a chain of prompts lets no frame logic run in between.
+void Dialogs::close(std::function<void()> answer) {
+  if (queue_.front().kind == Kind::Prompt) holdRestOfFrame_ = true;
+  queue_.pop_front();
+  pressed_.reset();
+  if (answer) arrived_.push_back(std::move(answer));
+  if (arrived_.empty()) activateFront();
+}
+
+std::optional<int> Dialogs::parseInteger(std::string_view s) noexcept {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+void Dialogs::type(Button b) {
+  Dialog& d = queue_.front();
+  if (b == Button::Erase) {
+    if (d.fresh) d.entry.clear();
+    else if (!d.entry.empty()) d.entry.pop_back();
+  } else if (b == Button::Minus) {
+    if (d.fresh || d.entry.empty()) d.entry = "-";
+    else if (d.entry.front() == '-') d.entry.erase(0, 1);
+    else if (d.entry.size() < kMaxEntry) d.entry.insert(0, 1, '-');
+  } else {
+    const char digit = static_cast<char>('0' + (static_cast<int>(b) - static_cast<int>(Button::D0)));
+    if (d.fresh) d.entry.clear();
+    if (d.entry.size() < kMaxEntry) d.entry.push_back(digit);
+  }
+  d.fresh = false;
+}
+
+// One place decides what each button does to the dialog on screen.
+void Dialogs::press(Button b) {
+  if (queue_.empty() || !queue_.front().active) return;
+  Dialog& d = queue_.front();
+  switch (d.kind) {
+    case Kind::Message:
+      if (b == Button::Ok || b == Button::Cancel) close(nullptr);
+      return;
+    case Kind::Question: {
+      if (b != Button::Yes && b != Button::No && b != Button::Cancel) return;
+      const QuestionAnswer a = b == Button::Yes  ? QuestionAnswer::Yes
+                               : b == Button::No ? QuestionAnswer::No
+                                                 : QuestionAnswer::None;
+      auto cb = std::move(d.onQuestion);
+      close(cb ? std::function<void()>([cb, a] { cb(a); }) : nullptr);
+      return;
+    }
+    case Kind::Prompt: {
+      if (b == Button::Ok || b == Button::Cancel) {
+        const int v = b == Button::Ok ? parseInteger(d.entry).value_or(d.def) : d.def;
+        auto cb = std::move(d.onInteger);
+        close(cb ? std::function<void()>([cb, v] { cb(v); }) : nullptr);
+      } else if (b != Button::Yes && b != Button::No) {
+        type(b);
+      }
+      return;
+    }
+  }
+}
+
+bool Dialogs::answer(Button b, std::string* why) {
+  if (queue_.empty() || !queue_.front().active) {
+    if (why) *why = "no dialog is shown";
+    return false;
+  }
+  const Kind k = queue_.front().kind;
+  const bool fits = (k == Kind::Message && (b == Button::Ok || b == Button::Cancel)) ||
+                    (k == Kind::Question && (b == Button::Yes || b == Button::No ||
+                                             b == Button::Cancel)) ||
+                    (k == Kind::Prompt && (b == Button::Ok || b == Button::Cancel));
+  if (!fits) {
+    if (why) *why = "the dialog on screen cannot take that answer";
+    return false;
+  }
+  press(b);
+  return true;
+}
+
+bool Dialogs::enter(std::string_view text, std::string* why) {
+  if (queue_.empty() || queue_.front().kind != Kind::Prompt || !queue_.front().active) {
+    if (why) *why = "no integer prompt is shown";
+    return false;
+  }
+  queue_.front().entry = std::string(text.substr(0, 64));
+  queue_.front().fresh = false;
+  press(Button::Ok);
+  return true;
+}
+
+void Dialogs::keyDown(Key k) {
+  if (queue_.empty()) return;
+  const Kind kind = queue_.front().kind;
+  if (const int d = digitOf(k); d >= 0) return press(digitButton(d));
+  switch (k) {
+    case Key::Minus: return press(Button::Minus);
+    case Key::Enter: return press(kind == Kind::Question ? Button::Yes : Button::Ok);
+    case Key::Space: if (kind == Kind::Message) press(Button::Ok); return;
+    case Key::Escape: return press(Button::Cancel);
+    case Key::Back: {
+      // Backspace edits a typed entry; on anything else it is the phone's Back: close.
+      const Dialog& d = queue_.front();
+      if (kind == Kind::Prompt && !d.fresh && !d.entry.empty()) return press(Button::Erase);
+      return press(Button::Cancel);
+    }
+    default: return;
+  }
+}
+
+std::vector<Dialogs::ButtonRect> Dialogs::buttons() const {
+  std::vector<ButtonRect> out;
+  if (queue_.empty()) return out;
+  switch (queue_.front().kind) {
+    case Kind::Message:
+      out.push_back({Button::Ok, centred(kCx, 690, 300, 100, 50, kPrimary), "OK"});
+      break;
+    case Kind::Question:
+      out.push_back({Button::No, centred(kCx - 200, 690, 300, 100, 50, kSecondary), "TIDAK"});
+      out.push_back({Button::Yes, centred(kCx + 200, 690, 300, 100, 50, kPrimary), "YA"});
+      break;
+    case Kind::Prompt: {
+      for (int d = 1; d <= 9; ++d) {
+        const float cx = kCx + static_cast<float>((d - 1) % 3 - 1) * 220;
+        const float cy = 380 + static_cast<float>((d - 1) / 3) * 125;
+        out.push_back({digitButton(d), centred(cx, cy, 200, 105, 24, kKey), std::to_string(d)});
+      }
+      out.push_back({Button::Minus, centred(kCx - 220, 755, 200, 105, 24, kKey), "-"});
+      out.push_back({Button::D0, centred(kCx, 755, 200, 105, 24, kKey), "0"});
+      out.push_back({Button::Erase, centred(kCx + 220, 755, 200, 105, 24, kKey), "HAPUS"});
+      out.push_back({Button::Cancel, centred(kCx - 160, 920, 290, 100, 50, kSecondary), "BATAL"});
+      out.push_back({Button::Ok, centred(kCx + 160, 920, 290, 100, 50, kPrimary), "OK"});
+      break;
+    }
+  }
+  return out;
+}
+
+std::optional<Dialogs::Button> Dialogs::hit(float x, float y) const {
+  for (const auto& b : buttons()) {
+    const RectCmd& r = b.rect;
+    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return b.button;
+  }
+  return std::nullopt;
+}
+
+void Dialogs::pointerDown(float x, float y) { pressed_ = hit(x, y); }
+
+void Dialogs::pointerUp(float x, float y) {
+  const auto b = hit(x, y);
+  if (b && pressed_ && *b == *pressed_) {
+    pressed_.reset();
+    press(*b);
+  }
+  pressed_.reset();
+}
+
+void Dialogs::draw(Canvas& c) const {
+  if (queue_.empty()) return;
+  const Dialog& d = queue_.front();
+  c.rect({0, 0, 1920, 1080, 0, kBlack, 0.45f});
+  RectCmd shadow = panelRect(d.kind);
+  shadow.y += 10;
+  shadow.color = kBlack;
+  shadow.alpha = 0.18f;
+  c.rect(shadow);
+  const RectCmd panel = panelRect(d.kind);
+  c.rect(panel);
+
+  TextStyle body{FontId::Soal, kBlack, HAlign::Center, VAlign::Middle, 980, 44};
+  if (d.kind == Kind::Prompt) {
+    body.wrapWidth = 660;
+    c.text(kCx, panel.y + 70, d.text, body);
+    c.rect(centred(kCx, 210, 640, 120, 20, kField));
+    const std::string shownEntry = d.entry.empty() ? " " : d.entry;
+    TextStyle field{FontId::Big, d.fresh ? kPrimary : kBlack, HAlign::Center, VAlign::Middle};
+    c.text(kCx, 210, shownEntry, field);
+  } else {
+    c.text(kCx, 480, d.text, body);
+  }
+  for (const auto& b : buttons()) {
+    RectCmd r = b.rect;
+    const bool light = r.color == kKey;
+    if (pressed_ && *pressed_ == b.button) r.alpha = 0.7f;
+    c.rect(r);
+    c.text(r.x + r.w / 2, r.y + r.h / 2, b.caption,
+           {FontId::Soal, light ? kBlack : kWhite, HAlign::Center, VAlign::Middle});
+  }
+}
+
+}  // namespace sel

@@ -1,0 +1,92 @@
+#pragma once
+// Modal dialogs, drawn by the core above everything and usable by touch and keyboard:
+//   message   OK only; the screen goes on running behind it
+//   question  YA / TIDAK; the answer arrives on a later frame, Back closes it unanswered
+//   prompt    an integer with a default; holds up the frame logic until it is answered
+// Dialogs queue: one is shown at a time. An answer is kept until the start of the next frame
+// and handed over there, on the app's one loop.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "engine/input.h"
+
+namespace sel {
+
+enum class QuestionAnswer : std::uint8_t { Yes, No, None };
+
+class Dialogs {
+ public:
+  enum class Kind : std::uint8_t { Message, Question, Prompt };
+  enum class Button : std::uint8_t {
+    Ok, Yes, No, Cancel, Minus, Erase,
+    D0, D1, D2, D3, D4, D5, D6, D7, D8, D9,
+  };
+
+  void showMessage(std::string text);
+  void askQuestion(std::string text, std::function<void(QuestionAnswer)> onAnswer);
+  // The default is read when the prompt comes up, so a prompt queued behind others shows the
+  // value as it is by then.
+  void promptInteger(std::string text, std::function<int()> defaultValue,
+                     std::function<void(int)> onAnswer);
+
+  [[nodiscard]] bool shown() const noexcept { return !queue_.empty(); }
+  [[nodiscard]] bool holdsFrames() const noexcept;
+  [[nodiscard]] std::optional<Kind> kind() const noexcept;
+  [[nodiscard]] const std::string* text() const noexcept;
+  [[nodiscard]] const std::string* entry() const noexcept;  // the prompt's field
+
+  // Runs the answers that arrived since the last frame; called first thing in a frame.
+  void deliver();
+
+  // Input while a dialog is shown (design units). Keys are edges, not repeats.
+  void pointerDown(float x, float y);
+  void pointerUp(float x, float y);
+  void keyDown(Key k);
+
+  // Answers as the platform would, between frames. False when the dialog on screen cannot
+  // take that answer (the reason goes to `why`).
+  bool answer(Button b, std::string* why = nullptr);
+  bool enter(std::string_view text, std::string* why = nullptr);
+
+  void draw(Canvas& c) const;
+
+  // Parses what was typed into a prompt: an optional sign and digits, blanks around allowed.
+  [[nodiscard]] static std::optional<int> parseInteger(std::string_view s) noexcept;
+
+  struct ButtonRect {
+    Button button;
+    RectCmd rect;
+    std::string caption;
+  };
+  [[nodiscard]] std::vector<ButtonRect> buttons() const;
+
+ private:
+  struct Dialog {
+    Kind kind = Kind::Message;
+    std::string text;
+    std::function<void(QuestionAnswer)> onQuestion;
+    std::function<int()> defaultValue;
+    std::function<void(int)> onInteger;
+    int def = 0;
+    std::string entry;
+    bool fresh = true;  // the default is shown selected: typing replaces it
+    bool active = false;
+  };
+  void push(Dialog d);
+  void activateFront();
+  void close(std::function<void()> answer);
+  void press(Button b);
+  void type(Button b);
+  [[nodiscard]] std::optional<Button> hit(float x, float y) const;
+
+  std::deque<Dialog> queue_;
+  std::vector<std::function<void()>> arrived_;
+  std::optional<Button> pressed_;
+  bool holdRestOfFrame_ = false;
+};
+
+}  // namespace sel

@@ -1,0 +1,75 @@
+#pragma once
+// What one frame draws, in design units and in drawing order. The back ends turn it into pixels
+// (SDL, web) or keep it for the tests (recording).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sprite.h"
+#include "engine/text_layout.h"
+
+namespace sel {
+
+enum class Pass : std::uint8_t { Main, Late, Overlay, Dialog };
+
+struct SpriteCmd {
+  const SpriteInfo* sprite = nullptr;
+  int frame = 0;
+  float x = 0, y = 0;  // where the sprite's origin goes
+  float xscale = 1, yscale = 1;
+  std::uint32_t tint = kWhite;
+  float alpha = 1;
+};
+
+struct RectCmd {
+  float x = 0, y = 0, w = 0, h = 0;
+  float radius = 0;
+  std::uint32_t color = kBlack;
+  float alpha = 1;
+};
+
+struct PlacedLine {
+  std::string text;
+  float x = 0;         // left edge
+  float baseline = 0;  // y of the baseline
+  float width = 0;
+};
+
+struct TextCmd {
+  std::string text;  // as given, before layout
+  TextStyle style;
+  std::vector<PlacedLine> lines;
+};
+
+struct DrawCmd {
+  enum class Kind : std::uint8_t { Sprite, Rect, Text };
+  Kind kind = Kind::Sprite;
+  Pass pass = Pass::Main;
+  SpriteCmd sprite;
+  RectCmd rect;
+  TextCmd text;
+};
+
+using DrawList = std::vector<DrawCmd>;
+
+// The drawing calls an element makes. Each text call carries its full style.
+class Canvas {
+ public:
+  Canvas(DrawList& list, LayoutCache& layouts) : list_(list), layouts_(layouts) {}
+  void setPass(Pass p) noexcept { pass_ = p; }
+  [[nodiscard]] Pass pass() const noexcept { return pass_; }
+
+  void sprite(const SpriteCmd& s);
+  void rect(const RectCmd& r);
+  // Draws `text` anchored at (x, y). Each line is aligned on x; the block as a whole on y.
+  void text(float x, float y, std::string_view text, const TextStyle& style);
+
+  [[nodiscard]] LayoutCache& layouts() noexcept { return layouts_; }
+
+ private:
+  DrawList& list_;
+  LayoutCache& layouts_;
+  Pass pass_ = Pass::Main;
+};
+
+}  // namespace sel

@@ -1,0 +1,69 @@
+#pragma once
+// The base of every element on a screen. Each handler is an empty virtual; an element overrides
+// the ones it needs. The runtime calls them in one fixed order (see runtime.h).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/sprite.h"
+
+namespace sel {
+
+struct Box {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  [[nodiscard]] bool contains(float x, float y) const noexcept {
+    return x >= left && x < right && y >= top && y < bottom;
+  }
+};
+
+class Element {
+ public:
+  explicit Element(std::string_view className) : className_(className) {}
+  virtual ~Element() = default;
+  Element(const Element&) = delete;
+  Element& operator=(const Element&) = delete;
+
+  // Handlers, in the words the whole app uses.
+  virtual void onCreate() {}
+  virtual void onScreenStart() {}
+  virtual void onScreenEnd() {}
+  virtual void onStep() {}  // every frame, after the frame's input
+  virtual void onPress() {}
+  virtual void onReleaseOver() {}
+  virtual void onReleaseAnywhere() {}
+  virtual void onTap() {}
+  virtual void onKeyDown(Key) {}  // again every frame while the key is held
+  virtual void onKeyRelease(Key) {}
+  virtual void onAnimationEnd() {}
+  // Drawing changes no state. The main pass shows the sprite unless an element draws its own.
+  virtual void drawMain(Canvas& c) const { drawSelf(c); }
+  virtual void drawLate(Canvas&) const {}
+  virtual void drawOverlay(Canvas&) const {}
+
+  void drawSelf(Canvas& c) const;
+  // Advances the image by its speed; true when it has passed its last frame.
+  bool advanceAnimation() noexcept;
+  [[nodiscard]] Box box() const noexcept;
+
+  [[nodiscard]] std::string_view className() const noexcept { return className_; }
+  [[nodiscard]] const std::string& label() const noexcept { return label_; }
+  void setLabel(std::string label) { label_ = std::move(label); }
+
+  // The sprite: what the element shows and where.
+  const SpriteInfo* sprite = nullptr;
+  float x = 0, y = 0;
+  float xscale = 1, yscale = 1;
+  std::uint32_t tint = kWhite;
+  float alpha = 1;
+  float imageIndex = 0;
+  float imageSpeed = 0;
+  bool visible = true;  // a hidden element neither draws nor reacts to input
+
+ private:
+  std::string_view className_;
+  std::string label_;  // caption or key; the automation script selects by it
+};
+
+}  // namespace sel

@@ -1,0 +1,225 @@
+#include "engine/runtime.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace sel {
+
+Runtime::Runtime(Services services, const FontMetrics& metrics)
+    : services_(services), layouts_(metrics) {}
+
+Runtime::~Runtime() = default;
+
+void Runtime::setScreens(std::vector<ScreenDef> screens) { screens_ = std::move(screens); }
+
+void Runtime::start() {
+  if (screens_.empty()) throw std::logic_error("the screen list is empty");
+  pending_ = 0;
+  applyScreenChange();
+}
+
+const std::string& Runtime::currentScreen() const {
+  static const std::string none;
+  return current_ >= 0 ? screens_[static_cast<std::size_t>(current_)].id : none;
+}
+
+int Runtime::screenIndexOf(std::string_view id) const noexcept {
+  for (std::size_t k = 0; k < screens_.size(); ++k) {
+    if (screens_[k].id == id) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void Runtime::goToScreen(std::string_view id) {
+  const int index = screenIndexOf(id);
+  if (index < 0) throw std::invalid_argument("unknown screen: " + std::string(id));
+  pending_ = index;
+}
+
+void Runtime::goToNextScreen() {
+  if (current_ + 1 < static_cast<int>(screens_.size())) pending_ = current_ + 1;
+}
+
+void Runtime::goToPreviousScreen() {
+  if (current_ > 0) pending_ = current_ - 1;
+}
+
+void Runtime::confirmBackToMenu() {
+  if (backPresses_ != 0 && backAskedFor_ == backPresses_) return;
+  backAskedFor_ = backPresses_;
+  dialogs_.askQuestion("BACK TO MENU ?", [this](QuestionAnswer a) {
+    if (a == QuestionAnswer::Yes) goToScreen(kMenuScreen);
+  });
+}
+
+void Runtime::frame(const std::vector<InputEvent>& input) {
+  ++frames_;
+  dialogs_.deliver();
+  for (auto& d : deliverers_) d();
+  handleInput(input);
+  const bool held = dialogs_.holdsFrames();
+  if (!held) stepAndAnimate();
+  draw();
+  if (!held) applyScreenChange();
+}
+
+template <typename F>
+void Runtime::forEachReacting(F&& f) {
+  // Handlers never add or remove elements, so indices stay valid through the loop.
+  for (std::size_t k = 0; k < elements_.size(); ++k) {
+    Element& e = *elements_[k];
+    if (e.visible) f(e);
+  }
+}
+
+// Input state machine of the pointer:
+//   up   --down--> down   (press to every element under the pointer, or to the dialog)
+//   down --move--> down   (remembers how far it went, for the tap)
+//   down --up-->   up     (release over, release anywhere, then tap if short and still)
+// A press taken by a dialog keeps its release for the dialog. A press that reached the elements
+// before a dialog came up still gets its release anywhere, so nothing stays pressed.
+void Runtime::handleInput(const std::vector<InputEvent>& input) {
+  bool pressedNow[kKeyCount] = {};
+  for (const InputEvent& e : input) {
+    switch (e.type) {
+      case InputEvent::Type::PointerDown: pointerDown(e.x, e.y); break;
+      case InputEvent::Type::PointerUp: pointerUp(e.x, e.y); break;
+      case InputEvent::Type::PointerMove:
+        if (pointerIsDown_) moved_ = std::max(moved_, std::hypot(e.x - pressX_, e.y - pressY_));
+        break;
+      case InputEvent::Type::KeyDown:
+        if (!held_[static_cast<int>(e.key)]) pressedNow[static_cast<int>(e.key)] = true;
+        keyEvent(e);
+        break;
+      case InputEvent::Type::KeyUp: keyEvent(e); break;
+    }
+  }
+  // Keys still held that did not go down this frame: key down again.
+  if (dialogs_.shown() || dialogs_.holdsFrames()) return;
+  for (int k = 0; k < kKeyCount; ++k) {
+    const Key key = static_cast<Key>(k);
+    if (held_[k] && !pressedNow[k] && !keyToDialog_[k] && isElementKey(key)) {
+      forEachReacting([key](Element& el) { el.onKeyDown(key); });
+    }
+  }
+}
+
+void Runtime::pointerDown(float x, float y) {
+  pointerIsDown_ = true;
+  pressX_ = x;
+  pressY_ = y;
+  moved_ = 0;
+  pressFrame_ = frames_;
+  pointerOnDialog_ = dialogs_.shown() || dialogs_.holdsFrames();
+  if (pointerOnDialog_) {
+    dialogs_.pointerDown(x, y);
+    return;
+  }
+  forEachReacting([x, y](Element& el) {
+    if (el.box().contains(x, y)) el.onPress();
+  });
+}
+
+void Runtime::pointerUp(float x, float y) {
+  const bool wasDown = pointerIsDown_;
+  pointerIsDown_ = false;
+  if (pointerOnDialog_ && wasDown) {
+    pointerOnDialog_ = false;
+    dialogs_.pointerUp(x, y);
+    return;
+  }
+  const bool dialogUp = dialogs_.shown() || dialogs_.holdsFrames();
+  if (dialogUp) {
+    if (wasDown) forEachReacting([](Element& el) { el.onReleaseAnywhere(); });
+    return;
+  }
+  const float travelled = std::max(moved_, std::hypot(x - pressX_, y - pressY_));
+  const bool tap = wasDown && frames_ - pressFrame_ <= kTapMaxFrames && travelled <= kTapMaxDistance;
+  std::vector<Element*> over;
+  forEachReacting([&](Element& el) {
+    if (el.box().contains(x, y)) over.push_back(&el);
+  });
+  for (Element* el : over) el->onReleaseOver();
+  forEachReacting([](Element& el) { el.onReleaseAnywhere(); });
+  if (tap) {
+    for (Element* el : over) el->onTap();
+  }
+}
+
+void Runtime::keyEvent(const InputEvent& e) {
+  const int k = static_cast<int>(e.key);
+  const bool dialogUp = dialogs_.shown() || dialogs_.holdsFrames();
+  if (e.type == InputEvent::Type::KeyDown) {
+    if (held_[k]) return;  // the platform's own repeat: we repeat per frame ourselves
+    held_[k] = true;
+    if (e.key == Key::Back) ++backPresses_;
+    keyToDialog_[k] = dialogUp;
+    if (dialogUp) {
+      dialogs_.keyDown(e.key);
+    } else if (isElementKey(e.key)) {
+      forEachReacting([key = e.key](Element& el) { el.onKeyDown(key); });
+    }
+    return;
+  }
+  if (!held_[k]) return;
+  held_[k] = false;
+  const bool toDialog = keyToDialog_[k];
+  keyToDialog_[k] = false;
+  if (!toDialog && !dialogUp && isElementKey(e.key)) {
+    forEachReacting([key = e.key](Element& el) { el.onKeyRelease(key); });
+  }
+}
+
+void Runtime::stepAndAnimate() {
+  for (std::size_t k = 0; k < elements_.size(); ++k) elements_[k]->onStep();
+  for (std::size_t k = 0; k < elements_.size(); ++k) {
+    if (elements_[k]->advanceAnimation()) elements_[k]->onAnimationEnd();
+  }
+}
+
+void Runtime::draw() {
+  drawList_.clear();
+  Canvas canvas(drawList_, layouts_);
+  canvas.setPass(Pass::Main);
+  for (const auto& e : elements_) {
+    if (e->visible) e->drawMain(canvas);
+  }
+  canvas.setPass(Pass::Late);
+  for (const auto& e : elements_) {
+    if (e->visible) e->drawLate(canvas);
+  }
+  canvas.setPass(Pass::Overlay);
+  for (const auto& e : elements_) {
+    if (e->visible) e->drawOverlay(canvas);
+  }
+  canvas.setPass(Pass::Dialog);
+  dialogs_.draw(canvas);
+}
+
+// A start or creation handler may ask for yet another screen; that change follows at once. The
+// bound keeps two screens that send the app to each other from hanging it.
+void Runtime::applyScreenChange() {
+  for (int guard = 0; pending_ && guard < 16; ++guard) {
+    const int next = *pending_;
+    pending_.reset();
+    enter(next);
+  }
+  pending_.reset();
+}
+
+void Runtime::enter(int index) {
+  for (const auto& e : elements_) e->onScreenEnd();
+  elements_.clear();
+  current_ = index;
+  for (const Placement& p : screens_[static_cast<std::size_t>(index)].elements) {
+    std::unique_ptr<Element> e = p.make();
+    e->x = p.x;
+    e->y = p.y;
+    elements_.push_back(std::move(e));
+    elements_.back()->onCreate();
+  }
+  for (std::size_t k = 0; k < elements_.size(); ++k) elements_[k]->onScreenStart();
+}
+
+}  // namespace sel

@@ -1,0 +1,139 @@
+#pragma once
+// The frame loop. One call of frame() is one logic frame at 60 per second:
+//   1. deliver what arrived since the last frame (dialog answers, then the registered
+//      deliverers such as the ad events)
+//   2. input: pointer press, release over, release anywhere, tap; key down (every frame while
+//      held) and key release. A dialog on screen takes the pointer and the keys.
+//      While an integer prompt is up, steps 2-4 and 6 do not run: the frame logic waits.
+//   3. every-frame handlers of every element, in creation order
+//   4. sprite animation, with animation end
+//   5. drawing: main pass, late pass, overlay pass, then the dialogs
+//   6. the screen change asked for during the frame, if any (the last request wins):
+//      screen end of the old elements, destroy them, create the new ones (creation handlers in
+//      layout order), then their screen-start handlers
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/dialogs.h"
+#include "engine/draw_list.h"
+#include "engine/element.h"
+#include "engine/input.h"
+#include "engine/services.h"
+
+namespace sel {
+
+inline constexpr float kDesignWidth = 1920;
+inline constexpr float kDesignHeight = 1080;
+inline constexpr int kFramesPerSecond = 60;
+
+using ElementFactory = std::function<std::unique_ptr<Element>()>;
+
+struct Placement {
+  ElementFactory make;
+  float x = 0;
+  float y = 0;
+};
+
+struct ScreenDef {
+  std::string id;
+  std::vector<Placement> elements;  // in creation order
+};
+
+struct Services {
+  Audio& audio;
+  Browser& browser;
+  DeviceInfo& device;
+};
+
+// Tap gesture: a short press and release without much movement.
+inline constexpr int kTapMaxFrames = 30;
+inline constexpr float kTapMaxDistance = 30;
+
+class Runtime {
+ public:
+  Runtime(Services services, const FontMetrics& metrics);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The screen list; order matters for goToNextScreen and goToPreviousScreen.
+  void setScreens(std::vector<ScreenDef> screens);
+  // Enters the first screen of the list, before the first frame.
+  void start();
+  void frame(const std::vector<InputEvent>& input);
+
+  // Screen flow. A change is recorded and applied at the end of the frame; the last one wins.
+  void goToScreen(std::string_view id);
+  void goToNextScreen();
+  void goToPreviousScreen();
+  // Asks "BACK TO MENU ?" once per press of the Back key; Yes goes to the menu.
+  void confirmBackToMenu();
+
+  [[nodiscard]] const std::string& currentScreen() const;
+  [[nodiscard]] int screenIndex() const noexcept { return current_; }
+  [[nodiscard]] int screenIndexOf(std::string_view id) const noexcept;
+  [[nodiscard]] const std::vector<ScreenDef>& screens() const noexcept { return screens_; }
+  [[nodiscard]] const std::vector<std::unique_ptr<Element>>& elements() const noexcept {
+    return elements_;
+  }
+  [[nodiscard]] std::uint64_t frameCount() const noexcept { return frames_; }
+
+  // Sounds.
+  void playSound(std::string_view s) { services_.audio.play(s, false); }
+  void loopSound(std::string_view s) { services_.audio.play(s, true); }
+  void stopSound(std::string_view s) { services_.audio.stop(s); }
+  [[nodiscard]] bool soundPlaying(std::string_view s) const { return services_.audio.isPlaying(s); }
+
+  [[nodiscard]] Dialogs& dialogs() noexcept { return dialogs_; }
+  [[nodiscard]] Browser& browser() noexcept { return services_.browser; }
+  [[nodiscard]] const DeviceInfo& device() const noexcept { return services_.device; }
+  [[nodiscard]] const DrawList& drawList() const noexcept { return drawList_; }
+  [[nodiscard]] LayoutCache& layouts() noexcept { return layouts_; }
+  [[nodiscard]] bool keyHeld(Key k) const noexcept { return held_[static_cast<int>(k)]; }
+
+  // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
+  void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }
+  static constexpr std::string_view kMenuScreen = "menu";
+
+ private:
+  void handleInput(const std::vector<InputEvent>& input);
+  void pointerDown(float x, float y);
+  void pointerUp(float x, float y);
+  void keyEvent(const InputEvent& e);
+  void keyRepeats();
+  void stepAndAnimate();
+  void draw();
+  void applyScreenChange();
+  void enter(int index);
+  template <typename F>
+  void forEachReacting(F&& f);
+
+  Services services_;
+  LayoutCache layouts_;
+  Dialogs dialogs_;
+  std::vector<ScreenDef> screens_;
+  std::vector<std::unique_ptr<Element>> elements_;
+  std::vector<std::function<void()>> deliverers_;
+  DrawList drawList_;
+  int current_ = -1;
+  std::optional<int> pending_;
+  std::uint64_t frames_ = 0;
+
+  bool held_[kKeyCount] = {};
+  bool keyToDialog_[kKeyCount] = {};  // this press went to a dialog: so do its repeats and release
+  std::uint64_t backPresses_ = 0;      // counts Back key presses
+  std::uint64_t backAskedFor_ = 0;     // the press the question was last asked for
+
+  bool pointerIsDown_ = false;
+  bool pointerOnDialog_ = false;
+  float pressX_ = 0, pressY_ = 0;
+  float moved_ = 0;
+  std::uint64_t pressFrame_ = 0;
+};
+
+}  // namespace sel

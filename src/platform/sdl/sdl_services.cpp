@@ -1,0 +1,90 @@
+#include "platform/sdl/sdl_services.h"
+
+#include <cstdio>
+
+namespace sel {
+
+namespace {
+constexpr const char* kSounds[] = {"snd_button", "snd_where_we_started", "snd_legendary"};
+}
+
+SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "selvarin: no sound (%s)\n", SDL_GetError());
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(16);
+  for (const char* name : kSounds) {
+    const auto file = soundDir / (std::string(name) + ".wav");
+    if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str())) {
+      chunks_.emplace(name, c);
+    } else {
+      std::fprintf(stderr, "selvarin: cannot load %s: %s\n", file.string().c_str(), Mix_GetError());
+    }
+  }
+}
+
+SdlAudio::~SdlAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+  Mix_CloseAudio();
+}
+
+Mix_Chunk* SdlAudio::chunk(std::string_view sound) const {
+  const auto it = chunks_.find(sound);
+  return it == chunks_.end() ? nullptr : it->second;
+}
+
+void SdlAudio::play(std::string_view sound, bool loop) {
+  Mix_Chunk* c = open_ ? chunk(sound) : nullptr;
+  if (!c) return silent_.play(sound, loop);
+  Mix_PlayChannel(-1, c, loop ? -1 : 0);
+}
+
+void SdlAudio::stop(std::string_view sound) {
+  Mix_Chunk* c = open_ ? chunk(sound) : nullptr;
+  if (!c) return silent_.stop(sound);
+  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+    if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+  }
+}
+
+bool SdlAudio::isPlaying(std::string_view sound) const {
+  Mix_Chunk* c = open_ ? chunk(sound) : nullptr;
+  if (!c) return silent_.isPlaying(sound);
+  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
+    if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+  }
+  return false;
+}
+
+void SdlAudio::pauseAll() {
+  if (open_) Mix_Pause(-1);
+}
+
+void SdlAudio::resumeAll() {
+  if (open_) Mix_Resume(-1);
+}
+
+void SdlBrowser::openUrl(std::string_view url, std::string_view) {
+  // SDL opens links in the system's browser, which is always a new window of its own.
+  if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+    std::fprintf(stderr, "selvarin: cannot open %s: %s\n", std::string(url).c_str(), SDL_GetError());
+  }
+}
+
+int SdlDevice::displayWidth() const {
+  SDL_DisplayMode m;
+  return SDL_GetCurrentDisplayMode(0, &m) == 0 ? m.w : 1920;
+}
+
+int SdlDevice::displayHeight() const {
+  SDL_DisplayMode m;
+  return SDL_GetCurrentDisplayMode(0, &m) == 0 ? m.h : 1080;
+}
+
+bool SdlDevice::isIos() const { return SDL_strcmp(SDL_GetPlatform(), "iOS") == 0; }
+
+}  // namespace sel

@@ -1,0 +1,49 @@
+#pragma once
+// Platform services on SDL2: SDL_mixer for sound, SDL_OpenURL for links, SDL's display modes.
+// When no audio device opens, sounds are only tracked, so the app still runs (and is silent).
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/services.h"
+#include "platform/recording/recording.h"
+
+namespace sel {
+
+class SdlAudio final : public Audio {
+ public:
+  explicit SdlAudio(const std::filesystem::path& soundDir);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  void play(std::string_view sound, bool loop) override;
+  void stop(std::string_view sound) override;
+  [[nodiscard]] bool isPlaying(std::string_view sound) const override;
+  void pauseAll();
+  void resumeAll();
+  [[nodiscard]] bool hasDevice() const noexcept { return open_; }
+
+ private:
+  Mix_Chunk* chunk(std::string_view sound) const;
+  bool open_ = false;
+  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+  RecordingAudio silent_;  // stands in when there is no device
+};
+
+class SdlBrowser final : public Browser {
+ public:
+  void openUrl(std::string_view url, std::string_view target) override;
+};
+
+class SdlDevice final : public DeviceInfo {
+ public:
+  [[nodiscard]] int displayWidth() const override;
+  [[nodiscard]] int displayHeight() const override;
+  [[nodiscard]] bool isIos() const override;
+};
+
+}  // namespace sel

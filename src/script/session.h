@@ -1,0 +1,44 @@
+#pragma once
+// The whole app on the recording back end: what the tests, the automation script and the
+// benchmarks drive. Fonts are the app's own files, so layouts match the app's.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/runtime.h"
+#include "platform/recording/recording.h"
+#include "shell/app.h"
+#include "text/font_set.h"
+
+namespace sel {
+
+// Where the build put the app's assets; an installed copy next to the binary comes first.
+[[nodiscard]] std::filesystem::path assetDir();
+[[nodiscard]] std::filesystem::path soundDir();
+
+class Session {
+ public:
+  explicit Session(const std::filesystem::path& fontDir = assetDir() / "fonts");
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Builds the screen list and enters the first screen (once).
+  void start();
+  [[nodiscard]] bool started() const noexcept { return started_; }
+  // One frame with these events; a click sound played once lasts one frame.
+  void frame(const std::vector<InputEvent>& input = {});
+  void frames(int n);
+
+  RecordingAudio audio;
+  RecordingBrowser browser;
+  RecordingDevice device;
+  RecordingAdService ads;
+  FontSet fonts;
+  Runtime rt;
+  App app;
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace sel

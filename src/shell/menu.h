@@ -1,0 +1,80 @@
+#pragma once
+// The main menu's seven elements. Each resets the app state when it is created, on whatever
+// screen holds it, and opens its screen on a release over it.
+#include "shell/press_feedback.h"
+
+namespace sel {
+
+class MenuElement : public TouchElement {
+ public:
+  MenuElement(std::string_view className, App& app, std::string caption, FontId font,
+              std::string_view spriteName, ResetRow reset);
+  void onCreate() override;
+  void drawMain(Canvas& c) const override;
+
+ private:
+  FontId font_;
+  ResetRow reset_;
+};
+
+class MbtiButton final : public MenuElement {
+ public:
+  explicit MbtiButton(App& app);
+  void onCreate() override;
+  void onScreenEnd() override;
+  void onReleaseOver() override;
+  void onTap() override;
+  void drawMain(Canvas& c) const override;
+};
+
+class PersonalityPlusButton final : public MenuElement {
+ public:
+  explicit PersonalityPlusButton(App& app);
+  void onReleaseOver() override;
+  void onTap() override;
+};
+
+class KokologyButton final : public MenuElement {
+ public:
+  explicit KokologyButton(App& app);
+  void onCreate() override;
+  void onReleaseOver() override;
+  void onTap() override;
+};
+
+class InfoButton final : public MenuElement {
+ public:
+  explicit InfoButton(App& app);
+  void onReleaseOver() override;
+};
+
+// The three below hide the banner when they are created.
+class TemperamentBrowserButton final : public MenuElement {
+ public:
+  explicit TemperamentBrowserButton(App& app);
+  void onCreate() override;
+  void onReleaseOver() override;
+};
+
+class TypeBrowserButton final : public MenuElement {
+ public:
+  explicit TypeBrowserButton(App& app);
+  void onCreate() override;
+  void onReleaseOver() override;
+};
+
+class MoreAppsButton final : public MenuElement {
+ public:
+  explicit MoreAppsButton(App& app);
+  void onCreate() override;
+  void onReleaseOver() override;
+  [[nodiscard]] std::string storeUrl() const;
+};
+
+inline constexpr std::string_view kMenuTitle = "SELVARIN";
+inline constexpr std::string_view kMenuDescription =
+    "Aplikasi untuk mengetahui Kepribadian diri sendiri beserta nasihatnya, aplikasi ini terdiri "
+    "dari 3 metode tes yaitu: MBTI, Personality Plus dan Kokology untuk lebih jelasnya tab bagian "
+    "INFO.";
+
+}  // namespace sel

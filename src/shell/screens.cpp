@@ -1,0 +1,92 @@
+#include "shell/screens.h"
+
+#include "shell/menu.h"
+#include "shell/navigation.h"
+
+namespace sel {
+namespace {
+
+template <typename T>
+Placement place(App& app, float x, float y) {
+  return {[&app] { return std::make_unique<T>(app); }, x, y};
+}
+
+Placement background(std::string_view spriteName) {
+  return {[spriteName] { return std::make_unique<Background>(spriteName); }, 0, 0};
+}
+
+// Where the controls stand on every screen that has them: MENU top left, the arrows in the
+// bottom corners, clear of the banner's strip along the bottom edge.
+constexpr float kMenuX = 150, kMenuY = 70;
+constexpr float kArrowY = 900;
+constexpr float kBackX = 110, kNextX = 1810;
+constexpr float kDetailX = 1740;
+
+struct Controls {
+  bool back = false;
+  bool next = false;
+  bool detailLabel = false;
+  bool detailButton = false;
+};
+
+void addControls(App& app, std::vector<Placement>& out, Controls c) {
+  out.push_back(place<MenuButton>(app, kMenuX, kMenuY));
+  if (c.back) out.push_back(place<BackArrow>(app, kBackX, kArrowY));
+  if (c.next) out.push_back(place<NextArrow>(app, kNextX, kArrowY));
+  if (c.detailLabel) out.push_back(place<DetailLabelButton>(app, kDetailX, kArrowY));
+  if (c.detailButton) out.push_back(place<DetailButton>(app, kDetailX, kArrowY));
+}
+
+ScreenDef page(App& app, std::string id, std::string_view bg, Controls c) {
+  ScreenDef s{std::move(id), {background(bg)}};
+  addControls(app, s.elements, c);
+  return s;
+}
+
+ScreenDef menuScreen(App& app) {
+  return {"menu",
+          {
+              background("bg_menu"),
+              place<EyeDecoration>(app, 330, 290),
+              place<MbtiButton>(app, 1010, 440),
+              place<PersonalityPlusButton>(app, 1610, 440),
+              place<KokologyButton>(app, 1010, 630),
+              place<InfoButton>(app, 1610, 630),
+              place<TypeBrowserButton>(app, 330, 560),
+              place<TemperamentBrowserButton>(app, 330, 700),
+              place<MoreAppsButton>(app, 330, 840),
+          }};
+}
+
+}  // namespace
+
+// The order keeps: the splash first, the menu next (the splash moves on), the MBTI test right
+// after the menu (its button moves on); the three description pages one after another from
+// r_arti; the info tour from r_help through both browsers to the credits, so that each browser
+// follows the page that introduces it.
+std::vector<ScreenDef> buildScreens(App& app) {
+  std::vector<ScreenDef> list;
+  list.push_back({"r_splash", {background("bg_splash"), place<SplashImage>(app, 960, 540)}});
+  list.push_back(menuScreen(app));
+  list.push_back(page(app, "r_tes_mbti", "bg_mbti", {}));
+  list.push_back(page(app, "r_hasil", "bg_mbti", {.detailButton = true}));
+  list.push_back(page(app, "r_arti", "bg_pages", {.detailLabel = true}));
+  list.push_back(page(app, "r_ciri", "bg_pages", {.back = true, .next = true}));
+  list.push_back(page(app, "r_saranDanKerja", "bg_pages", {.back = true}));
+  list.push_back(page(app, "r_tes1", "bg_temperament", {}));
+  list.push_back(page(app, "r_hasil2", "bg_temperament", {.detailButton = true}));
+  list.push_back(page(app, "r_kokologi_tes", "bg_kokology", {}));
+  list.push_back(page(app, "r_hasil3", "bg_kokology", {.detailButton = true}));
+  list.push_back(page(app, "r_help", "bg_info", {.next = true}));
+  for (const char* id : {"r_help1", "r_help2", "r_help3", "r_help4", "r_help5"}) {
+    list.push_back(page(app, id, "bg_info", {.back = true, .next = true}));
+  }
+  list.push_back(page(app, "r_16Personality", "bg_browser", {.back = true, .next = true}));
+  list.push_back(page(app, "r_help6", "bg_info", {.back = true, .next = true}));
+  list.push_back(page(app, "r_personality_plus", "bg_browser", {.back = true, .next = true}));
+  list.push_back(page(app, "r_help7", "bg_info", {.back = true, .next = true}));
+  list.push_back(page(app, "r_help8", "bg_info", {.back = true}));
+  return list;
+}
+
+}  // namespace sel

@@ -1,0 +1,111 @@
+#include "text/font_set.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_truetype.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace sel {
+
+struct FontSet::Face {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo info{};
+  float size = 0;
+  float scale = 0;  // font units to design units
+  float ascent = 0, descent = 0, lineHeight = 0;
+  std::array<float, 128> asciiAdvance{};  // the common case, looked up once
+};
+
+namespace {
+
+std::vector<unsigned char> readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read font file " + p.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+FontSet::FontSet(const std::filesystem::path& dir) {
+  for (const FontSpec& spec : kFontSpecs) {
+    auto f = std::make_unique<Face>();
+    f->bytes = readFile(dir / spec.file);
+    if (stbtt_InitFont(&f->info, f->bytes.data(), stbtt_GetFontOffsetForIndex(f->bytes.data(), 0)) == 0) {
+      throw std::runtime_error("not a usable font: " + (dir / spec.file).string());
+    }
+    f->size = spec.size;
+    f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, spec.size);
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&f->info, &asc, &desc, &gap);
+    f->ascent = static_cast<float>(asc) * f->scale;
+    f->descent = static_cast<float>(desc) * f->scale;
+    f->lineHeight = static_cast<float>(asc - desc + gap) * f->scale;
+    for (int c = 0; c < 128; ++c) {
+      int adv = 0, lsb = 0;
+      stbtt_GetCodepointHMetrics(&f->info, c, &adv, &lsb);
+      f->asciiAdvance[static_cast<std::size_t>(c)] = static_cast<float>(adv) * f->scale;
+    }
+    faces_[static_cast<std::size_t>(spec.id)] = std::move(f);
+  }
+}
+
+FontSet::~FontSet() = default;
+
+float FontSet::advance(FontId font, char32_t cp, char32_t next) const {
+  const Face& f = *faces_[static_cast<std::size_t>(font)];
+  if (cp == U'\t') cp = U' ';
+  float a = 0;
+  if (cp < 128) {
+    a = f.asciiAdvance[cp];
+  } else {
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cp), &adv, &lsb);
+    a = static_cast<float>(adv) * f.scale;
+  }
+  if (next != 0) {
+    a += static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cp),
+                                                          static_cast<int>(next))) * f.scale;
+  }
+  return a;
+}
+
+float FontSet::lineHeight(FontId font) const {
+  return faces_[static_cast<std::size_t>(font)]->lineHeight;
+}
+float FontSet::ascent(FontId font) const { return faces_[static_cast<std::size_t>(font)]->ascent; }
+float FontSet::descent(FontId font) const {
+  return faces_[static_cast<std::size_t>(font)]->descent;
+}
+
+GlyphBitmap FontSet::rasterise(FontId font, char32_t cp, float pixelsPerUnit) const {
+  const Face& f = *faces_[static_cast<std::size_t>(font)];
+  const float s = f.scale * pixelsPerUnit;
+  GlyphBitmap g;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBitmapBox(&f.info, static_cast<int>(cp), s, s, &x0, &y0, &x1, &y1);
+  g.width = x1 - x0;
+  g.height = y1 - y0;
+  g.xoff = x0;
+  g.yoff = y0;
+  if (g.width <= 0 || g.height <= 0) return GlyphBitmap{};
+  g.alpha.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+  stbtt_MakeCodepointBitmap(&f.info, g.alpha.data(), g.width, g.height, g.width, s, s,
+                            static_cast<int>(cp));
+  g.xoff = x0;
+  g.yoff = y0;
+  return g;
+}
+
+}  // namespace sel
