@@ -22,9 +22,13 @@ Session::Session(const std::filesystem::path& fontDir)
     : fonts(fontDir), rt(Services{audio, browser, device}, fonts), app(rt, ads) {}
 
 void Session::start() {
+  if (!started_) start(buildScreens(app));
+}
+
+void Session::start(std::vector<ScreenDef> screens) {
   if (started_) return;
   started_ = true;
-  rt.setScreens(buildScreens(app));
+  rt.setScreens(std::move(screens));
   rt.start();
 }
 

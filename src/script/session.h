@@ -22,8 +22,9 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Builds the screen list and enters the first screen (once).
+  // Builds the app's screen list, or takes the given one, and enters its first screen (once).
   void start();
+  void start(std::vector<ScreenDef> screens);
   [[nodiscard]] bool started() const noexcept { return started_; }
   // One frame with these events; a click sound played once lasts one frame.
   void frame(const std::vector<InputEvent>& input = {});

@@ -1,0 +1,59 @@
+// Everything the app draws and plays is where the back ends look for it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "script/session.h"
+#include "shell/sprite_catalog.h"
+
+namespace sel {
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+TEST(Assets, EverySpriteFrameIsAnSvgOfItsCataloguedSize) {
+  const auto dir = assetDir() / "sprites";
+  const std::regex size(R"re(<svg[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
+  for (const SpriteInfo& s : allSprites()) {
+    for (int f = 0; f < s.frames; ++f) {
+      const auto file = dir / (std::string(s.name) + "_" + std::to_string(f) + ".svg");
+      SCOPED_TRACE(file.string());
+      const std::string svg = slurp(file);
+      ASSERT_FALSE(svg.empty());
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(svg, m, size));
+      EXPECT_FLOAT_EQ(std::stof(m[1]), s.width);
+      EXPECT_FLOAT_EQ(std::stof(m[2]), s.height);
+      EXPECT_EQ(svg.find("<text"), std::string::npos) << "the renderer draws no SVG text";
+    }
+    const auto extra = dir / (std::string(s.name) + "_" + std::to_string(s.frames) + ".svg");
+    EXPECT_FALSE(std::filesystem::exists(extra)) << "more frames than catalogued: " << s.name;
+  }
+}
+
+TEST(Assets, TheSoundsAndFontsAreInPlace) {
+  for (const char* name : {"snd_button", "snd_where_we_started", "snd_legendary"}) {
+    EXPECT_GT(std::filesystem::file_size(soundDir() / (std::string(name) + ".wav")), 44u) << name;
+  }
+  EXPECT_NO_THROW(FontSet(assetDir() / "fonts"));
+  EXPECT_TRUE(std::filesystem::exists(assetDir() / "fonts" / "COPYRIGHT-Noto.txt"));
+}
+
+TEST(Assets, AMissingFontFolderIsNamedInTheError) {
+  try {
+    FontSet fonts("/nonexistent-fonts");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent-fonts"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace sel

@@ -1,0 +1,411 @@
+// The app shell on the recording back end: reset table, splash, menu, music, navigation.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "script/session.h"
+#include "shell/menu.h"
+#include "shell/navigation.h"
+#include "shell/sprite_catalog.h"
+
+namespace sel {
+namespace {
+
+// Finds the first element of a class on the current screen.
+Element* find(Session& s, std::string_view cls) {
+  for (const auto& e : s.rt.elements()) {
+    if (e->className() == cls) return e.get();
+  }
+  return nullptr;
+}
+
+InputEvent down(const Element& e) {
+  const Box b = e.box();
+  return {InputEvent::Type::PointerDown, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
+}
+InputEvent up(const Element& e) {
+  const Box b = e.box();
+  return {InputEvent::Type::PointerUp, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
+}
+void tap(Session& s, std::string_view cls) {
+  Element* e = find(s, cls);
+  ASSERT_NE(e, nullptr) << cls << " on " << s.rt.currentScreen();
+  s.frame({down(*e), up(*e)});
+}
+
+// Runs the real app to its menu.
+void toMenu(Session& s) {
+  s.start();
+  for (int k = 0; k < 200 && s.rt.currentScreen() != "menu"; ++k) s.frame();
+  ASSERT_EQ(s.rt.currentScreen(), "menu");
+}
+
+void fillState(AppState& st) {
+  st.soal = 9;
+  st.i = st.e = st.s = st.n = st.t = st.f = st.j = st.p = 5;
+  st.jwbA = st.jwbB = st.jwbC = st.jwbD = 7;
+  st.jawab = 3;
+  st.hasil = "INTJ";
+  st.play = 1;
+}
+
+TEST(ResetTable, EachMenuElementAloneResetsItsOwnFields) {
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<Element>(App&)> make;
+    bool letters;
+    bool temperament;
+  };
+  const std::vector<Row> rows{
+      {"MbtiButton", [](App& a) { return std::make_unique<MbtiButton>(a); }, true, false},
+      {"PersonalityPlusButton", [](App& a) { return std::make_unique<PersonalityPlusButton>(a); }, false, true},
+      {"KokologyButton", [](App& a) { return std::make_unique<KokologyButton>(a); }, true, false},
+      {"InfoButton", [](App& a) { return std::make_unique<InfoButton>(a); }, true, false},
+      {"TemperamentBrowserButton", [](App& a) { return std::make_unique<TemperamentBrowserButton>(a); }, true, false},
+      {"TypeBrowserButton", [](App& a) { return std::make_unique<TypeBrowserButton>(a); }, true, false},
+      {"MoreAppsButton", [](App& a) { return std::make_unique<MoreAppsButton>(a); }, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Session s;
+    fillState(s.app.state);
+    App& app = s.app;
+    s.start({{"only", {{[&app, &row] { return row.make(app); }, 960, 540}}}});
+    const AppState& st = s.app.state;
+    EXPECT_EQ(st.soal, 1);
+    EXPECT_EQ(st.hasil, "");
+    EXPECT_EQ(st.play, 0);
+    EXPECT_EQ(st.jawab, 3) << "jawab is never reset";
+    EXPECT_EQ(st.i + st.e + st.s + st.n + st.t + st.f + st.j + st.p, row.letters ? 0 : 40);
+    EXPECT_EQ(st.jwbA + st.jwbB + st.jwbC + st.jwbD, row.temperament ? 0 : 28);
+  }
+}
+
+TEST(Startup, JawabStartsOutsideTheAnswers) {
+  Session s;
+  EXPECT_TRUE(s.app.state.jawab < 1 || s.app.state.jawab > 4);
+}
+
+TEST(Splash, EndsAfterItsLastImageHasShownTwoFramesAndIgnoresTouch) {
+  Session s;
+  s.start();
+  ASSERT_EQ(s.rt.currentScreen(), "r_splash");
+  const int frames = sprite("spr_splash").frames * 2;  // half an image frame per frame
+  Element* splash = find(s, "SplashImage");
+  ASSERT_NE(splash, nullptr);
+  s.frame({down(*splash), up(*splash)});  // a touch does nothing
+  for (int k = 2; k < frames; ++k) s.frame();
+  EXPECT_EQ(s.rt.currentScreen(), "r_splash");
+  s.frame();
+  EXPECT_EQ(s.rt.currentScreen(), "menu");
+  EXPECT_GE(frames, 60) << "the splash should last a second or more";
+  EXPECT_LE(frames, 120);
+}
+
+TEST(Menu, HoldsAllSevenElementsAndShowsTitleAndDescription) {
+  Session s;
+  toMenu(s);
+  for (const char* cls : {"MbtiButton", "PersonalityPlusButton", "KokologyButton", "InfoButton",
+                          "TemperamentBrowserButton", "TypeBrowserButton", "MoreAppsButton"}) {
+    EXPECT_NE(find(s, cls), nullptr) << cls;
+  }
+  s.frame();
+  bool title = false, description = false;
+  for (const DrawCmd& c : s.rt.drawList()) {
+    if (c.kind != DrawCmd::Kind::Text) continue;
+    if (c.text.text == kMenuTitle) {
+      title = true;
+      EXPECT_EQ(c.text.style.font, FontId::Soal);
+      EXPECT_NEAR(c.text.lines[0].x + c.text.lines[0].width / 2, 960 + 300, 0.01);
+    }
+    if (c.text.text == kMenuDescription) {
+      description = true;
+      EXPECT_EQ(c.text.style.font, FontId::Small);
+      ASSERT_GE(c.text.lines.size(), 2u);
+      for (const PlacedLine& l : c.text.lines) {
+        EXPECT_LE(l.width, 1200);
+        EXPECT_NEAR(l.x + l.width / 2, 960 + 350, 0.01) << "each line centred";
+      }
+      EXPECT_NEAR(c.text.lines[1].baseline - c.text.lines[0].baseline, 40, 0.01);
+      const float middle = (c.text.lines.front().baseline + c.text.lines.back().baseline) / 2;
+      EXPECT_NEAR(middle, 200, 25) << "block centred 200 from the top";
+    }
+  }
+  EXPECT_TRUE(title);
+  EXPECT_TRUE(description);
+}
+
+TEST(Menu, EachButtonOpensItsScreen) {
+  const std::vector<std::pair<const char*, const char*>> rows{
+      {"MbtiButton", "r_tes_mbti"},
+      {"PersonalityPlusButton", "r_tes1"},
+      {"KokologyButton", "r_kokologi_tes"},
+      {"InfoButton", "r_help"},
+      {"TemperamentBrowserButton", "r_personality_plus"},
+      {"TypeBrowserButton", "r_16Personality"},
+      {"MoreAppsButton", "menu"},
+  };
+  for (const auto& [button, screen] : rows) {
+    SCOPED_TRACE(button);
+    Session s;
+    toMenu(s);
+    tap(s, button);
+    EXPECT_EQ(s.rt.currentScreen(), screen);
+  }
+}
+
+TEST(Menu, MbtiReleaseStartsARunFromAClearState) {
+  Session s;
+  toMenu(s);
+  tap(s, "MbtiButton");
+  const AppState& st = s.app.state;
+  EXPECT_EQ(s.rt.currentScreen(), "r_tes_mbti");
+  EXPECT_EQ(st.play, 1);
+  EXPECT_EQ(st.soal, 1);
+  EXPECT_EQ(st.i + st.e + st.s + st.n + st.t + st.f + st.j + st.p, 0);
+}
+
+TEST(Menu, StoreLinkOpensTheDeveloperPageInANewWindow) {
+  Session s;
+  toMenu(s);
+  tap(s, "MoreAppsButton");
+  ASSERT_EQ(s.browser.links.size(), 1u);
+  EXPECT_EQ(s.browser.links[0].url, "https://play.google.com/store/apps/developer?id=Marvok");
+  EXPECT_EQ(s.browser.links[0].target, "_blank");
+  EXPECT_EQ(s.rt.currentScreen(), "menu");
+}
+
+TEST(Menu, PressAndReleaseOutsideClicksAndRestoresOnly) {
+  Session s;
+  toMenu(s);
+  Element* b = find(s, "InfoButton");
+  s.frame({down(*b)});
+  EXPECT_FLOAT_EQ(b->xscale, 1.2f);
+  EXPECT_FLOAT_EQ(b->yscale, 1.2f);
+  EXPECT_TRUE(s.audio.isPlaying(kSndButton));
+  s.frame({{InputEvent::Type::PointerUp, 5, 1075}});
+  EXPECT_FLOAT_EQ(b->xscale, 1);
+  EXPECT_EQ(s.rt.currentScreen(), "menu");
+}
+
+TEST(Menu, PressOnOneReleaseOverAnotherRunsTheSecondAndRestoresBoth) {
+  Session s;
+  toMenu(s);
+  Element* mbti = find(s, "MbtiButton");
+  Element* info = find(s, "InfoButton");
+  s.frame({down(*mbti)});
+  s.frame({up(*info)});
+  EXPECT_FLOAT_EQ(mbti->xscale, 1);
+  EXPECT_FLOAT_EQ(info->xscale, 1);
+  s.frame();
+  EXPECT_EQ(s.rt.currentScreen(), "r_help");
+  EXPECT_EQ(s.app.state.play, 0);
+}
+
+TEST(Menu, TapsAskForInterstitialsAndBrowserButtonsHideTheBanner) {
+  Session s;
+  toMenu(s);
+  int hides = 0;
+  for (const auto& c : s.ads.calls) hides += c == "hide_banner" ? 1 : 0;
+  EXPECT_EQ(hides, 3);
+  s.ads.calls.clear();
+  tap(s, "MbtiButton");  // no interstitial is ready: nothing asked
+  EXPECT_TRUE(s.ads.calls.empty());
+
+  Session t;
+  toMenu(t);
+  t.ads.calls.clear();
+  tap(t, "PersonalityPlusButton");
+  EXPECT_EQ(t.ads.calls, std::vector<std::string>{"show_interstitial"});
+}
+
+TEST(Music, MenuMusicRestartsOnEveryVisitAndStopsWhenTheMenuEnds) {
+  Session s;
+  toMenu(s);
+  EXPECT_TRUE(s.audio.isPlaying(kSndMenuMusic));
+  tap(s, "MbtiButton");
+  EXPECT_FALSE(s.audio.isPlaying(kSndMenuMusic));
+  tap(s, "MenuButton");
+  s.frame();
+  EXPECT_EQ(s.rt.currentScreen(), "menu");
+  EXPECT_TRUE(s.audio.isPlaying(kSndMenuMusic));
+  int starts = 0;
+  for (const auto& c : s.audio.calls) starts += c.op == "loop" && c.sound == kSndMenuMusic ? 1 : 0;
+  EXPECT_EQ(starts, 2) << "started anew from its beginning";
+}
+
+TEST(Music, KokologyMusicGoesOnThroughTheStoriesAndEndsAtTheMenu) {
+  Session s;
+  toMenu(s);
+  tap(s, "KokologyButton");
+  s.rt.loopSound(kSndTestMusic);  // the story screen's own start of the music
+  s.rt.goToScreen("r_hasil3");
+  s.frame();
+  tap(s, "DetailButton");  // on to the next story
+  EXPECT_EQ(s.rt.currentScreen(), "r_kokologi_tes");
+  EXPECT_TRUE(s.audio.isPlaying(kSndTestMusic));
+  EXPECT_FALSE(s.audio.isPlaying(kSndMenuMusic));
+  tap(s, "MenuButton");
+  EXPECT_EQ(s.rt.currentScreen(), "menu");
+  EXPECT_FALSE(s.audio.isPlaying(kSndTestMusic));
+  EXPECT_TRUE(s.audio.isPlaying(kSndMenuMusic));
+}
+
+TEST(DetailButton, MovesTheKokologyLoopOrOpensTheMeaningPage) {
+  struct Row {
+    const char* screen;
+    int soal;
+    const char* expectScreen;
+    int expectSoal;
+  };
+  const std::vector<Row> rows{
+      {"r_hasil3", 5, "r_kokologi_tes", 6},
+      {"r_hasil3", 21, "menu", 1},  // the menu resets soal
+      {"r_hasil3", 22, "r_arti", 22},
+      {"r_hasil3", 40, "r_arti", 40},
+      {"r_hasil", 7, "r_arti", 7},
+      {"r_hasil2", 41, "r_arti", 41},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.screen) + " soal " + std::to_string(row.soal));
+    Session s;
+    toMenu(s);
+    s.rt.goToScreen(row.screen);
+    s.frame();
+    s.app.state.soal = row.soal;
+    s.app.state.hasil = "ISTP";
+    tap(s, "DetailButton");
+    EXPECT_EQ(s.rt.currentScreen(), row.expectScreen);
+    EXPECT_EQ(s.app.state.soal, row.expectSoal);
+    if (std::string(row.expectScreen) == "r_arti") {
+      EXPECT_EQ(s.app.state.hasil, "ISTP");
+    }
+  }
+}
+
+TEST(DetailButton, DrawsTheTemperamentCharacterAboveItOnlyOnTheTemperamentResult) {
+  struct Row {
+    const char* screen;
+    const char* hasil;
+    int frame;  // -1: no character
+  };
+  const std::vector<Row> rows{
+      {"r_hasil2", "MELANKOLIS", 0}, {"r_hasil2", "SANGUINIS", 1}, {"r_hasil2", "KOLERIS", 2},
+      {"r_hasil2", "PLEGMATIS", 3},  {"r_hasil2", "", -1},         {"r_hasil2", "INTJ", -1},
+      {"r_hasil", "KOLERIS", -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.screen) + " " + row.hasil);
+    Session s;
+    toMenu(s);
+    s.rt.goToScreen(row.screen);
+    s.frame();
+    s.app.state.hasil = row.hasil;
+    s.frame();
+    const Element* button = find(s, "DetailButton");
+    int found = -1;
+    for (const DrawCmd& c : s.rt.drawList()) {
+      if (c.kind == DrawCmd::Kind::Sprite && c.sprite.sprite->name == "spr_personality_char") {
+        found = c.sprite.frame;
+        EXPECT_FLOAT_EQ(c.sprite.x, button->x);
+        EXPECT_FLOAT_EQ(c.sprite.y, button->y - 300);
+      }
+    }
+    EXPECT_EQ(found, row.frame);
+  }
+}
+
+TEST(Navigation, ArrowsDoNothingAtTheEndsOfTheList) {
+  Session s;
+  App& app = s.app;
+  s.start({{"first", {{[&app] { return std::make_unique<BackArrow>(app); }, 500, 500}}},
+           {"last", {{[&app] { return std::make_unique<NextArrow>(app); }, 500, 500}}}});
+  tap(s, "BackArrow");
+  s.frame();
+  EXPECT_EQ(s.rt.currentScreen(), "first");
+
+  Session t;
+  toMenu(t);
+  t.rt.goToScreen("r_help8");
+  t.frame();
+  tap(t, "BackArrow");
+  EXPECT_EQ(t.rt.currentScreen(), "r_help7");
+  tap(t, "NextArrow");
+  EXPECT_EQ(t.rt.currentScreen(), "r_help8");
+  EXPECT_EQ(find(t, "NextArrow"), nullptr) << "the last screen shows no next arrow";
+}
+
+TEST(Navigation, MenuButtonGrowsWithoutAClickAndGoesHomeWithoutAQuestion) {
+  Session s;
+  toMenu(s);
+  s.rt.goToScreen("r_help3");
+  s.frame();
+  s.audio.calls.clear();
+  Element* m = find(s, "MenuButton");
+  s.frame({down(*m)});
+  EXPECT_FLOAT_EQ(m->xscale, 1.2f);
+  s.frame({up(*m)});
+  EXPECT_EQ(s.rt.currentScreen(), "menu");
+  EXPECT_FALSE(s.rt.dialogs().shown());
+  for (const auto& c : s.audio.calls) EXPECT_NE(c.sound, kSndButton);
+}
+
+// Every page that is reached only along the list can be reached and left by touch.
+TEST(Navigation, TheInfoTourAndTheDescriptionPagesWalkByTouch) {
+  Session s;
+  toMenu(s);
+  tap(s, "InfoButton");
+  const std::vector<std::string> tour{"r_help",  "r_help1", "r_help2",         "r_help3",
+                                      "r_help4", "r_help5", "r_16Personality", "r_help6",
+                                      "r_personality_plus", "r_help7", "r_help8"};
+  for (std::size_t k = 0; k + 1 < tour.size(); ++k) {
+    ASSERT_EQ(s.rt.currentScreen(), tour[k]);
+    tap(s, "NextArrow");
+  }
+  EXPECT_EQ(s.rt.currentScreen(), "r_help8");
+  for (std::size_t k = tour.size() - 1; k > 0; --k) {
+    ASSERT_EQ(s.rt.currentScreen(), tour[k]);
+    tap(s, "BackArrow");
+  }
+  EXPECT_EQ(s.rt.currentScreen(), "r_help");
+
+  s.rt.goToScreen("r_hasil");
+  s.frame();
+  tap(s, "DetailButton");
+  EXPECT_EQ(s.rt.currentScreen(), "r_arti");
+  tap(s, "DetailLabelButton");
+  EXPECT_EQ(s.rt.currentScreen(), "r_ciri");
+  tap(s, "NextArrow");
+  EXPECT_EQ(s.rt.currentScreen(), "r_saranDanKerja");
+  tap(s, "BackArrow");
+  EXPECT_EQ(s.rt.currentScreen(), "r_ciri");
+  tap(s, "MenuButton");
+  EXPECT_EQ(s.rt.currentScreen(), "menu");
+}
+
+TEST(ScreenList, HoldsEveryScreenOnceInAnOrderTheFlowRelies) {
+  Session s;
+  s.start();
+  const auto& list = s.rt.screens();
+  ASSERT_EQ(list.size(), 22u);
+  EXPECT_EQ(list[0].id, "r_splash");
+  EXPECT_EQ(list[1].id, "menu");
+  EXPECT_EQ(list[2].id, "r_tes_mbti");
+  const int arti = s.rt.screenIndexOf("r_arti");
+  EXPECT_EQ(s.rt.screenIndexOf("r_ciri"), arti + 1);
+  EXPECT_EQ(s.rt.screenIndexOf("r_saranDanKerja"), arti + 2);
+  for (const auto& screen : list) EXPECT_EQ(s.rt.screenIndexOf(screen.id), &screen - list.data());
+}
+
+TEST(EyeDecoration, ChangesItsImageEvery200Frames) {
+  Session s;
+  toMenu(s);
+  const Element* eye = find(s, "EyeDecoration");
+  ASSERT_NE(eye, nullptr);
+  const float start = eye->imageIndex;
+  s.frames(200);
+  EXPECT_NEAR(eye->imageIndex - start, 1, 1e-3);
+}
+
+}  // namespace
+}  // namespace sel
