@@ -61,7 +61,10 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
   const bool held = dialogs_.holdsFrames();
   if (!held) stepAndAnimate();
   draw();
-  if (!held) applyScreenChange();
+  if (!held && pending_) {
+    applyScreenChange();
+    draw();  // what is on show is always the screen the app is on
+  }
 }
 
 template <typename F>

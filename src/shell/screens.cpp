@@ -20,7 +20,7 @@ Placement background(std::string_view spriteName) {
 constexpr float kMenuX = 150, kMenuY = 70;
 constexpr float kArrowY = 900;
 constexpr float kBackX = 110, kNextX = 1810;
-constexpr float kDetailX = 1740;
+constexpr float kDetailX = 1700;
 
 struct Controls {
   bool back = false;
@@ -47,14 +47,14 @@ ScreenDef menuScreen(App& app) {
   return {"menu",
           {
               background("bg_menu"),
-              place<EyeDecoration>(app, 330, 290),
-              place<MbtiButton>(app, 1010, 440),
-              place<PersonalityPlusButton>(app, 1610, 440),
-              place<KokologyButton>(app, 1010, 630),
-              place<InfoButton>(app, 1610, 630),
-              place<TypeBrowserButton>(app, 330, 560),
-              place<TemperamentBrowserButton>(app, 330, 700),
-              place<MoreAppsButton>(app, 330, 840),
+              place<EyeDecoration>(app, 330, 300),
+              place<MbtiButton>(app, 1010, 480),
+              place<PersonalityPlusButton>(app, 1610, 480),
+              place<KokologyButton>(app, 1010, 680),
+              place<InfoButton>(app, 1610, 680),
+              place<TypeBrowserButton>(app, 330, 590),
+              place<TemperamentBrowserButton>(app, 330, 730),
+              place<MoreAppsButton>(app, 330, 870),
           }};
 }
 

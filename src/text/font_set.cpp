@@ -26,6 +26,10 @@ struct FontSet::Face {
   float scale = 0;  // font units to design units
   float ascent = 0, descent = 0, lineHeight = 0;
   std::array<float, 128> asciiAdvance{};  // the common case, looked up once
+  // Kerning between two ASCII characters, looked up the first time a pair is met: finding a
+  // pair in the font's tables is what makes laying out a long text slow.
+  mutable std::vector<float> asciiKern = std::vector<float>(128 * 128, kUnknown);
+  static constexpr float kUnknown = -1e9f;
 };
 
 namespace {
@@ -74,11 +78,17 @@ float FontSet::advance(FontId font, char32_t cp, char32_t next) const {
     stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cp), &adv, &lsb);
     a = static_cast<float>(adv) * f.scale;
   }
-  if (next != 0) {
-    a += static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cp),
-                                                          static_cast<int>(next))) * f.scale;
+  if (next == 0) return a;
+  if (cp < 128 && next < 128) {
+    float& k = f.asciiKern[cp * 128 + next];
+    if (k == Face::kUnknown) {
+      k = static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cp),
+                                                           static_cast<int>(next))) * f.scale;
+    }
+    return a + k;
   }
-  return a;
+  return a + static_cast<float>(stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cp),
+                                                              static_cast<int>(next))) * f.scale;
 }
 
 float FontSet::lineHeight(FontId font) const {
