@@ -174,8 +174,21 @@ void Runtime::keyEvent(const InputEvent& e) {
   }
 }
 
+void Runtime::spawn(std::unique_ptr<Element> e, float x, float y) {
+  e->x = x;
+  e->y = y;
+  spawned_.push_back(std::move(e));
+}
+
 void Runtime::stepAndAnimate() {
   for (std::size_t k = 0; k < elements_.size(); ++k) elements_[k]->onStep();
+  auto joining = std::move(spawned_);
+  spawned_.clear();
+  for (auto& e : joining) {
+    elements_.push_back(std::move(e));
+    elements_.back()->onCreate();
+    elements_.back()->onScreenStart();
+  }
   for (std::size_t k = 0; k < elements_.size(); ++k) {
     if (elements_[k]->advanceAnimation()) elements_[k]->onAnimationEnd();
   }
@@ -214,6 +227,7 @@ void Runtime::applyScreenChange() {
 void Runtime::enter(int index) {
   for (const auto& e : elements_) e->onScreenEnd();
   elements_.clear();
+  spawned_.clear();
   current_ = index;
   for (const Placement& p : screens_[static_cast<std::size_t>(index)].elements) {
     std::unique_ptr<Element> e = p.make();

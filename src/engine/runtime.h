@@ -5,7 +5,8 @@
 //   2. input: pointer press, release over, release anywhere, tap; key down (every frame while
 //      held) and key release. A dialog on screen takes the pointer and the keys.
 //      While an integer prompt is up, steps 2-4 and 6 do not run: the frame logic waits.
-//   3. every-frame handlers of every element, in creation order
+//   3. every-frame handlers of every element, in creation order; elements spawned by them join
+//      the screen here (creation handler, then screen start)
 //   4. sprite animation, with animation end
 //   5. drawing: main pass, late pass, overlay pass, then the dialogs
 //   6. the screen change asked for during the frame, if any (the last request wins):
@@ -73,6 +74,9 @@ class Runtime {
   void goToPreviousScreen();
   // Asks "BACK TO MENU ?" once per press of the Back key; Yes goes to the menu.
   void confirmBackToMenu();
+  // Adds an element to the current screen once the frame's every-frame handlers are done; it
+  // goes away with the screen.
+  void spawn(std::unique_ptr<Element> e, float x, float y);
 
   [[nodiscard]] const std::string& currentScreen() const;
   [[nodiscard]] int screenIndex() const noexcept { return current_; }
@@ -118,6 +122,7 @@ class Runtime {
   Dialogs dialogs_;
   std::vector<ScreenDef> screens_;
   std::vector<std::unique_ptr<Element>> elements_;
+  std::vector<std::unique_ptr<Element>> spawned_;
   std::vector<std::function<void()>> deliverers_;
   DrawList drawList_;
   int current_ = -1;

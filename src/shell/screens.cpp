@@ -1,5 +1,6 @@
 #include "shell/screens.h"
 
+#include "mbti/mbti.h"
 #include "shell/menu.h"
 #include "shell/navigation.h"
 
@@ -58,6 +59,21 @@ ScreenDef menuScreen(App& app) {
           }};
 }
 
+ScreenDef mbtiTest(App& app) {
+  ScreenDef s = page(app, "r_tes_mbti", "bg_mbti", {});
+  s.elements.push_back(place<MbtiAnswerBoxA>(app, 960, 420));
+  s.elements.push_back(place<MbtiAnswerBoxB>(app, 960, 700));
+  s.elements.push_back(place<MbtiTestControl>(app, 0, 0));
+  return s;
+}
+
+// The MBTI result element derives the type and draws the description pages where it stands;
+// its percentage lines start at `y` on r_hasil.
+ScreenDef withResult(App& app, ScreenDef s, float y = 0) {
+  s.elements.push_back(place<MbtiResultPanel>(app, kDesignWidth / 2, y));
+  return s;
+}
+
 }  // namespace
 
 // The order keeps: the splash first, the menu next (the splash moves on), the MBTI test right
@@ -68,11 +84,11 @@ std::vector<ScreenDef> buildScreens(App& app) {
   std::vector<ScreenDef> list;
   list.push_back({"r_splash", {background("bg_splash"), place<SplashImage>(app, 960, 540)}});
   list.push_back(menuScreen(app));
-  list.push_back(page(app, "r_tes_mbti", "bg_mbti", {}));
-  list.push_back(page(app, "r_hasil", "bg_mbti", {.detailButton = true}));
-  list.push_back(page(app, "r_arti", "bg_pages", {.detailLabel = true}));
-  list.push_back(page(app, "r_ciri", "bg_pages", {.back = true, .next = true}));
-  list.push_back(page(app, "r_saranDanKerja", "bg_pages", {.back = true}));
+  list.push_back(mbtiTest(app));
+  list.push_back(withResult(app, page(app, "r_hasil", "bg_mbti", {.detailButton = true}), 150));
+  list.push_back(withResult(app, page(app, "r_arti", "bg_pages", {.detailLabel = true})));
+  list.push_back(withResult(app, page(app, "r_ciri", "bg_pages", {.back = true, .next = true})));
+  list.push_back(withResult(app, page(app, "r_saranDanKerja", "bg_pages", {.back = true})));
   list.push_back(page(app, "r_tes1", "bg_temperament", {}));
   list.push_back(page(app, "r_hasil2", "bg_temperament", {.detailButton = true}));
   list.push_back(page(app, "r_kokologi_tes", "bg_kokology", {}));

@@ -43,6 +43,8 @@ constexpr std::array kSprites{
     SpriteInfo{"spr_kokology_answer", 1, 1400, 110, 700, 55},
     SpriteInfo{"spr_type_button", 1, 260, 120, 130, 60},
     SpriteInfo{"spr_temperament_button", 1, 420, 130, 210, 65},
+    // The four temperaments side by side, on the characteristics page of a temperament.
+    SpriteInfo{"spr_temperament_info", 1, 1600, 760, 800, 380},
 };
 
 }  // namespace

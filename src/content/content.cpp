@@ -1,0 +1,102 @@
+#include "content/content.h"
+
+#include <stdexcept>
+
+#include "content/embedded.h"
+
+namespace sel {
+namespace {
+
+std::vector<std::string_view> lines(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t nl = text.find('\n', start);
+    std::string_view l = text.substr(start, nl == std::string_view::npos ? text.size() - start : nl - start);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    out.push_back(l);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  // The file's own final newline ends its last line; it is no empty line of a text.
+  if (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k <= s.size(); ++k) {
+    if (k == s.size() || s[k] == sep) {
+      out.push_back(s.substr(start, k - start));
+      start = k + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view contentFile(std::string_view name) noexcept {
+  for (const auto& f : embeddedContent()) {
+    if (f.name == name) return f.text;
+  }
+  return {};
+}
+
+Entries parseEntries(std::string_view text) {
+  Entries out;
+  std::string* field = nullptr;
+  bool first = true;
+  for (std::string_view l : lines(text)) {
+    if (!l.empty() && l.front() == '@') {
+      const std::size_t space = l.find(' ');
+      const std::string key(l.substr(1, space == std::string_view::npos ? l.size() - 1 : space - 1));
+      const std::string name(space == std::string_view::npos ? "" : l.substr(space + 1));
+      field = &out[key][name];
+      field->clear();
+      first = true;
+      continue;
+    }
+    if (!field) continue;  // comments and blank lines before the first entry
+    if (!first) field->append("\r\n");
+    field->append(l);
+    first = false;
+  }
+  return out;
+}
+
+std::vector<StatementPair> parseStatements(std::string_view text) {
+  std::vector<StatementPair> out;
+  int number = 0;
+  for (std::string_view l : lines(text)) {
+    ++number;
+    if (l.empty() || l.front() == '#') continue;
+    const auto parts = split(l, '|');
+    const auto bad = [&](const char* why) {
+      return std::runtime_error("mbti_statements.txt line " + std::to_string(number) + ": " + why);
+    };
+    if (parts.size() != 5 || parts[1].size() != 1 || parts[3].size() != 1) throw bad("expected N|a|text|b|text");
+    const int item = std::stoi(std::string(parts[0]));
+    if (item != static_cast<int>(out.size()) + 1) throw bad("items must run 1, 2, 3, ... in order");
+    out.push_back({parts[1][0], std::string(parts[2]), parts[3][0], std::string(parts[4])});
+  }
+  return out;
+}
+
+const std::vector<StatementPair>& mbtiStatements() {
+  static const auto s = parseStatements(contentFile("mbti_statements.txt"));
+  return s;
+}
+
+const Entries& mbtiTypes() {
+  static const auto e = parseEntries(contentFile("mbti_types.txt"));
+  return e;
+}
+
+const Entries& temperaments() {
+  static const auto e = parseEntries(contentFile("temperaments.txt"));
+  return e;
+}
+
+}  // namespace sel

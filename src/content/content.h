@@ -1,0 +1,35 @@
+#pragma once
+// Typed access to the Indonesian content tables in content/. The files are built into the
+// binary; they are parsed once, the first time they are asked for.
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sel {
+
+// Raw text of a content file, by its name in content/ (the build embeds each file).
+[[nodiscard]] std::string_view contentFile(std::string_view name) noexcept;
+
+// Entries of a block file: "@KEY field" starts a field, its text is every following line up to
+// the next header, joined by CR LF. Lines starting with # before the first header are comments.
+using EntryFields = std::map<std::string, std::string, std::less<>>;
+using Entries = std::map<std::string, EntryFields, std::less<>>;
+[[nodiscard]] Entries parseEntries(std::string_view text);
+
+struct StatementPair {
+  char letterA = 0;  // the counter a release over box A raises, as written beside the text
+  std::string a;
+  char letterB = 0;
+  std::string b;
+};
+// "N|a|statement A|b|statement B" lines; returns the items by number (index 0 is item 1).
+// Throws std::runtime_error naming the line of a malformed entry.
+[[nodiscard]] std::vector<StatementPair> parseStatements(std::string_view text);
+
+[[nodiscard]] const std::vector<StatementPair>& mbtiStatements();
+[[nodiscard]] const Entries& mbtiTypes();
+[[nodiscard]] const Entries& temperaments();
+
+}  // namespace sel

@@ -1,0 +1,44 @@
+#pragma once
+// The description catalogue of the 16 MBTI types and the 4 temperaments, and the three page
+// routines that draw it. Each routine draws only on its own screen and only for a `hasil` that
+// is one of the 20 keys (compared exactly, case and all).
+#include <string>
+#include <string_view>
+
+#include "engine/draw_list.h"
+#include "shell/app.h"
+
+namespace sel {
+
+struct MbtiDescription {
+  std::string nickname, description, characteristics, advice, professions;
+};
+struct TemperamentDescription {
+  std::string title, meaning, professions;
+};
+
+[[nodiscard]] const MbtiDescription* findMbtiDescription(std::string_view key);
+[[nodiscard]] const TemperamentDescription* findTemperamentDescription(std::string_view key);
+
+void drawMeaningPage(const App& app, Canvas& c);
+void drawCharacteristicsPage(const App& app, Canvas& c);
+void drawAdvicePage(const App& app, Canvas& c);
+
+// The characteristics page of a temperament shows this picture instead of a text.
+class TemperamentInfoPanel final : public Element {
+ public:
+  TemperamentInfoPanel();
+};
+
+// Places the one TemperamentInfoPanel of r_ciri the first time the page shows a temperament.
+// The result element that draws the pages calls it every frame; `placed` is its own flag, so
+// each visit of the page places the panel once.
+void placeTemperamentInfoPanel(App& app, bool& placed);
+
+// Layout of the pages.
+inline constexpr float kPageStep = 60;
+inline constexpr float kWrapDescription = 1850;
+inline constexpr float kWrapAdvice = 1890;
+inline constexpr float kWrapTemperamentMeaning = 1600;
+
+}  // namespace sel
