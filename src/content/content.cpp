@@ -84,6 +84,43 @@ std::vector<StatementPair> parseStatements(std::string_view text) {
   return out;
 }
 
+std::vector<TemperamentItem> parseTemperamentItems(std::string_view text) {
+  std::vector<TemperamentItem> out;
+  int number = 0;
+  for (std::string_view l : lines(text)) {
+    ++number;
+    if (l.empty() || l.front() == '#') continue;
+    const auto parts = split(l, '|');
+    if (parts.size() != 10 || std::stoi(std::string(parts[0])) != static_cast<int>(out.size()) + 1) {
+      throw std::runtime_error("temperament_items.txt line " + std::to_string(number) +
+                               ": expected N|kind|S|text|K|text|M|text|P|text, items in order");
+    }
+    TemperamentItem item;
+    item.kind = std::string(parts[1]);
+    for (std::size_t k = 0; k < 4; ++k) {
+      item.temperaments[k] = parts[2 + 2 * k].empty() ? '?' : parts[2 + 2 * k][0];
+      item.statements[k] = std::string(parts[3 + 2 * k]);
+    }
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
+const std::vector<TemperamentItem>& temperamentItems() {
+  static const auto s = parseTemperamentItems(contentFile("temperament_items.txt"));
+  return s;
+}
+
+const Entries& kokology() {
+  static const auto e = parseEntries(contentFile("kokology.txt"));
+  return e;
+}
+
+const Entries& infoPages() {
+  static const auto e = parseEntries(contentFile("info_pages.txt"));
+  return e;
+}
+
 const std::vector<StatementPair>& mbtiStatements() {
   static const auto s = parseStatements(contentFile("mbti_statements.txt"));
   return s;

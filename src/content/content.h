@@ -28,7 +28,18 @@ struct StatementPair {
 // Throws std::runtime_error naming the line of a malformed entry.
 [[nodiscard]] std::vector<StatementPair> parseStatements(std::string_view text);
 
+struct TemperamentItem {
+  std::string kind;                      // "weakness" (items 1-20) or "strength" (21-40)
+  std::array<char, 4> temperaments{};    // as written beside the statements: S, K, M, P
+  std::array<std::string, 4> statements; // tiles A to D
+};
+// "N|kind|S|text|K|text|M|text|P|text" lines, items in order from 1.
+[[nodiscard]] std::vector<TemperamentItem> parseTemperamentItems(std::string_view text);
+
 [[nodiscard]] const std::vector<StatementPair>& mbtiStatements();
+[[nodiscard]] const std::vector<TemperamentItem>& temperamentItems();
+[[nodiscard]] const Entries& kokology();
+[[nodiscard]] const Entries& infoPages();
 [[nodiscard]] const Entries& mbtiTypes();
 [[nodiscard]] const Entries& temperaments();
 

@@ -75,6 +75,12 @@ void SplashImage::onAnimationEnd() {
   app_.rt.goToNextScreen();
 }
 
+Picture::Picture(std::string_view spriteName, int frame, float scale) : Element("Picture") {
+  sprite = &sel::sprite(spriteName);
+  imageIndex = static_cast<float>(frame);
+  xscale = yscale = scale;
+}
+
 Background::Background(std::string_view spriteName) : Element("Background") {
   sprite = &sel::sprite(spriteName);
 }

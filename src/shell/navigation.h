@@ -59,6 +59,12 @@ class SplashImage final : public AppElement {
   void onAnimationEnd() override;
 };
 
+// A still picture that only decorates its screen.
+class Picture final : public Element {
+ public:
+  Picture(std::string_view spriteName, int frame, float scale);
+};
+
 // A full-screen image behind a screen's other elements.
 class Background final : public Element {
  public:

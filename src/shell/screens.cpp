@@ -1,8 +1,12 @@
 #include "shell/screens.h"
 
+#include "info/info.h"
+#include "kokology/kokology.h"
 #include "mbti/mbti.h"
 #include "shell/menu.h"
 #include "shell/navigation.h"
+#include "temperament/temperament.h"
+#include "types/browsers.h"
 
 namespace sel {
 namespace {
@@ -67,6 +71,75 @@ ScreenDef mbtiTest(App& app) {
   return s;
 }
 
+ScreenDef temperamentTest(App& app) {
+  ScreenDef s = page(app, "r_tes1", "bg_temperament", {});
+  s.elements.push_back(place<TemperamentAnswerTileA>(app, 960, 240));
+  s.elements.push_back(place<TemperamentAnswerTileB>(app, 960, 450));
+  s.elements.push_back(place<TemperamentAnswerTileC>(app, 960, 660));
+  s.elements.push_back(place<TemperamentAnswerTileD>(app, 960, 870));
+  s.elements.push_back(place<TemperamentTestControl>(app, 0, 0));
+  return s;
+}
+
+ScreenDef temperamentResult(App& app) {
+  ScreenDef s = page(app, "r_hasil2", "bg_temperament", {.detailButton = true});
+  s.elements.insert(s.elements.begin() + 1, place<TemperamentResultPanel>(app, kDesignWidth / 2, 30));
+  return s;
+}
+
+Placement answerButton(App& app, int number, float x, float y) {
+  return {[&app, number] { return std::make_unique<KokologyAnswerButton>(app, number); }, x, y};
+}
+
+ScreenDef kokologyStory(App& app) {
+  ScreenDef s = page(app, "r_kokologi_tes", "bg_kokology", {});
+  s.elements.insert(s.elements.begin() + 1,
+                    {[] { return std::make_unique<KokologyStoryPanel>(); }, kDesignWidth / 2, 250});
+  s.elements.push_back(answerButton(app, 1, 500, 610));
+  s.elements.push_back(answerButton(app, 2, 1420, 610));
+  s.elements.push_back(answerButton(app, 3, 500, 810));
+  s.elements.push_back(answerButton(app, 4, 1420, 810));
+  s.elements.push_back(place<KokologyStoryControl>(app, 0, 0));
+  return s;
+}
+
+ScreenDef kokologyResult(App& app) {
+  ScreenDef s = page(app, "r_hasil3", "bg_kokology", {.detailButton = true});
+  s.elements.push_back(place<KokologyInterpretationView>(app, 0, 0));
+  return s;
+}
+
+ScreenDef infoPage(App& app, std::string id, Controls c) {
+  ScreenDef s = page(app, std::move(id), "bg_info", c);
+  s.elements.push_back(place<InfoPageText>(app, 0, 0));
+  return s;
+}
+
+// A 4 x 4 grid of the sixteen types, in the order of their keys.
+ScreenDef typeBrowser(App& app) {
+  ScreenDef s = page(app, "r_16Personality", "bg_browser", {.back = true, .next = true});
+  for (int k = 0; k < 16; ++k) {
+    const std::string key(kTypeKeys[k]);
+    s.elements.push_back({[&app, key] { return std::make_unique<TypeButton>(app, key); },
+                          480 + 320 * static_cast<float>(k % 4), 270 + 165 * static_cast<float>(k / 4)});
+  }
+  return s;
+}
+
+ScreenDef temperamentBrowser(App& app) {
+  ScreenDef s = page(app, "r_personality_plus", "bg_browser", {.back = true, .next = true});
+  for (int k = 0; k < 4; ++k) {
+    const std::string key(kTemperamentNames[static_cast<std::size_t>(k)]);
+    const float x = 700 + 520 * static_cast<float>(k % 2), y = 430 + 230 * static_cast<float>(k / 2);
+    s.elements.push_back({[&app, key] { return std::make_unique<TemperamentButton>(app, key); }, x, y});
+    // Each temperament's character stands on the outer side of its button.
+    const int frame = temperamentCharacterFrame(key);
+    s.elements.push_back({[frame] { return std::make_unique<Picture>("spr_personality_char", frame, 0.55f); },
+                          k % 2 == 0 ? x - 370 : x + 370, y});
+  }
+  return s;
+}
+
 // The MBTI result element derives the type and draws the description pages where it stands;
 // its percentage lines start at `y` on r_hasil.
 ScreenDef withResult(App& app, ScreenDef s, float y = 0) {
@@ -89,19 +162,19 @@ std::vector<ScreenDef> buildScreens(App& app) {
   list.push_back(withResult(app, page(app, "r_arti", "bg_pages", {.detailLabel = true})));
   list.push_back(withResult(app, page(app, "r_ciri", "bg_pages", {.back = true, .next = true})));
   list.push_back(withResult(app, page(app, "r_saranDanKerja", "bg_pages", {.back = true})));
-  list.push_back(page(app, "r_tes1", "bg_temperament", {}));
-  list.push_back(page(app, "r_hasil2", "bg_temperament", {.detailButton = true}));
-  list.push_back(page(app, "r_kokologi_tes", "bg_kokology", {}));
-  list.push_back(page(app, "r_hasil3", "bg_kokology", {.detailButton = true}));
-  list.push_back(page(app, "r_help", "bg_info", {.next = true}));
+  list.push_back(temperamentTest(app));
+  list.push_back(temperamentResult(app));
+  list.push_back(kokologyStory(app));
+  list.push_back(kokologyResult(app));
+  list.push_back(infoPage(app, "r_help", {.next = true}));
   for (const char* id : {"r_help1", "r_help2", "r_help3", "r_help4", "r_help5"}) {
-    list.push_back(page(app, id, "bg_info", {.back = true, .next = true}));
+    list.push_back(infoPage(app, id, {.back = true, .next = true}));
   }
-  list.push_back(page(app, "r_16Personality", "bg_browser", {.back = true, .next = true}));
-  list.push_back(page(app, "r_help6", "bg_info", {.back = true, .next = true}));
-  list.push_back(page(app, "r_personality_plus", "bg_browser", {.back = true, .next = true}));
-  list.push_back(page(app, "r_help7", "bg_info", {.back = true, .next = true}));
-  list.push_back(page(app, "r_help8", "bg_info", {.back = true}));
+  list.push_back(typeBrowser(app));
+  list.push_back(infoPage(app, "r_help6", {.back = true, .next = true}));
+  list.push_back(temperamentBrowser(app));
+  list.push_back(infoPage(app, "r_help7", {.back = true, .next = true}));
+  list.push_back(infoPage(app, "r_help8", {.back = true}));
   return list;
 }
 

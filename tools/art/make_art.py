@@ -1216,6 +1216,17 @@ def character_frame(frame):
     return svg
 
 
+def story_panel():
+    """The night-violet panel a Kokology story is written on, in white."""
+    svg = Svg(1800, 420)
+    deep = shade(VIOLET, 0.55)
+    draw_panel(svg, 4, 4, 1792, 408, deep, shade(VIOLET, 0.25), radius=48)
+    for k, (x, y, r) in enumerate([(70, 60, 5), (1730, 70, 6), (120, 350, 4), (1680, 340, 5),
+                                   (1600, 40, 3), (210, 30, 3)]):
+        svg.el("circle", cx=x, cy=y, r=r, fill=WHITE, opacity=0.35 + 0.1 * (k % 3))
+    return svg
+
+
 def temperament_info():
     """The four temperaments side by side, in the order of the test's columns."""
     svg = Svg(1600, 760)
@@ -1275,7 +1286,8 @@ def images():
         "spr_temperament_info": [temperament_info()],
         "spr_mbti_box": [panel(860, 120, TEAL_FACE, TEAL)],
         "spr_pplus_tile": [panel(860, 140, CORAL_FACE, CORAL)],
-        "spr_kokology_answer": [panel(1400, 110, VIOLET_FACE, VIOLET)],
+        "spr_kokology_answer": [panel(900, 140, VIOLET_FACE, VIOLET)],
+        "spr_kokology_story_panel": [story_panel()],
         "spr_type_button": [plain_button(260, 120, FOREST)],
         "spr_temperament_button": [plain_button(420, 130, BERRY)],
     }

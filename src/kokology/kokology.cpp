@@ -1,0 +1,133 @@
+#include "kokology/kokology.h"
+
+#include <map>
+
+#include "content/content.h"
+#include "mbti/mbti.h"
+#include "shell/sprite_catalog.h"
+
+namespace sel {
+namespace {
+
+const std::vector<KokologyStory>& stories() {
+  static const auto all = [] {
+    std::vector<KokologyStory> out;
+    const Entries& e = kokology();
+    for (int n = 1; n <= kKokologyStories; ++n) {
+      KokologyStory s;
+      const auto it = e.find(std::to_string(n));
+      if (it != e.end()) {
+        const EntryFields& f = it->second;
+        if (auto st = f.find("story"); st != f.end()) s.story = st->second;
+        for (int a = 1; a <= 4; ++a) {
+          const auto ans = f.find("answer" + std::to_string(a));
+          const auto mean = f.find("meaning" + std::to_string(a));
+          if (ans == f.end() || mean == f.end()) break;
+          s.answers.push_back(ans->second);
+          s.meanings.push_back(mean->second);
+        }
+      }
+      out.push_back(std::move(s));
+    }
+    return out;
+  }();
+  return all;
+}
+
+}  // namespace
+
+const KokologyStory* kokologyStory(int n) {
+  if (n < 1 || n > kKokologyStories) return nullptr;
+  return &stories()[static_cast<std::size_t>(n - 1)];
+}
+
+const std::string* kokologyMeaning(int story, int answer) {
+  const KokologyStory* s = kokologyStory(story);
+  if (!s || answer < 1 || answer > static_cast<int>(s->meanings.size())) return nullptr;
+  return &s->meanings[static_cast<std::size_t>(answer - 1)];
+}
+
+// --- the story screen -------------------------------------------------------------------------
+
+// The music carries on from story to story; only the first story starts it.
+void KokologyStoryControl::onCreate() {
+  if (!app_.rt.soundPlaying(kSndTestMusic)) app_.rt.loopSound(kSndTestMusic);
+  app_.ads.hideBanner();
+}
+
+void KokologyStoryControl::onScreenStart() { showFourthAnswer(); }
+
+void KokologyStoryControl::onStep() {
+  if (app_.state.soal > kKokologyStories) app_.rt.goToScreen("r_hasil3");
+  showFourthAnswer();
+}
+
+// The fourth button stands only on stories with a fourth answer: from the first frame on.
+void KokologyStoryControl::showFourthAnswer() {
+  const KokologyStory* s = kokologyStory(app_.state.soal);
+  const bool four = !s || s->answers.size() >= 4;
+  for (const auto& e : app_.rt.elements()) {
+    if (const auto* b = dynamic_cast<const KokologyAnswerButton*>(e.get()); b && b->number() == 4) {
+      e->visible = four;
+    }
+  }
+}
+
+void KokologyStoryControl::onKeyDown(Key k) {
+  if (k == Key::Back) app_.rt.confirmBackToMenu();
+}
+
+void KokologyStoryControl::onKeyRelease(Key k) {
+  if (k == Key::Space) app_.rt.goToNextScreen();
+}
+
+void KokologyStoryControl::drawOverlay(Canvas& c) const {
+  const int soal = app_.state.soal;
+  c.text(kDesignWidth / 2, 20, "Pernyataan " + std::to_string(soal),
+         {FontId::Small, kWhite, HAlign::Center, VAlign::Top});
+  const KokologyStory* s = kokologyStory(soal);
+  if (!s) return;
+  c.text(kDesignWidth / 2, 70, s->story, {FontId::Small, kWhite, HAlign::Center, VAlign::Top, 1600, 40});
+  const TextStyle answer{FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 800, 32};
+  for (const auto& e : app_.rt.elements()) {
+    const auto* b = dynamic_cast<const KokologyAnswerButton*>(e.get());
+    if (!b || b->number() > static_cast<int>(s->answers.size())) continue;
+    c.text(b->x, b->y, s->answers[static_cast<std::size_t>(b->number() - 1)], answer);
+  }
+}
+
+KokologyAnswerButton::KokologyAnswerButton(App& app, int number)
+    : TouchElement("KokologyAnswerButton", app, kFeedbackKokologyAnswer), number_(number) {
+  sprite = &sel::sprite("spr_kokology_answer");
+  setLabel(std::to_string(number));
+}
+
+void KokologyAnswerButton::onReleaseOver() {
+  app_.state.jawab = number_;
+  app_.rt.goToScreen("r_hasil3");
+}
+
+KokologyStoryPanel::KokologyStoryPanel() : Element("KokologyStoryPanel") {
+  sprite = &sel::sprite("spr_kokology_story_panel");
+}
+
+// --- the interpretation -----------------------------------------------------------------------
+
+void KokologyInterpretationView::onKeyDown(Key k) {
+  if (k == Key::Back) app_.rt.goToScreen(Runtime::kMenuScreen);
+}
+
+void KokologyInterpretationView::onKeyRelease(Key k) {
+  if (k == Key::Space) app_.rt.goToNextScreen();
+  if (k == Key::Ctrl) counterDebugPrompt(app_);
+}
+
+// A longer reading grows up and down alike round its line.
+void KokologyInterpretationView::drawMain(Canvas& c) const {
+  if (app_.rt.currentScreen() != "r_hasil3") return;
+  const std::string* m = kokologyMeaning(app_.state.soal, app_.state.jawab);
+  if (!m) return;
+  c.text(kDesignWidth / 2, 425, *m, {FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 1650, 60});
+}
+
+}  // namespace sel

@@ -1,0 +1,120 @@
+#include "temperament/temperament.h"
+
+#include <cmath>
+
+#include "content/content.h"
+#include "mbti/mbti.h"
+#include "shell/sprite_catalog.h"
+#include "types/descriptions.h"
+
+namespace sel {
+namespace {
+
+int* count(AppState& st, int column) noexcept {
+  int* const counts[] = {&st.jwbA, &st.jwbB, &st.jwbC, &st.jwbD};
+  return counts[column];
+}
+
+}  // namespace
+
+// --- the test screen --------------------------------------------------------------------------
+
+void TemperamentTestControl::onCreate() {
+  app_.rt.dialogs().showMessage(std::string(kTemperamentIntro));
+  app_.rt.loopSound(kSndTestMusic);
+  app_.ads.hideBanner();
+}
+
+void TemperamentTestControl::onScreenStart() {
+  for (const auto& e : app_.rt.elements()) {
+    if (const auto* tile = dynamic_cast<const TemperamentAnswerTile*>(e.get())) {
+      tiles_[static_cast<std::size_t>(tile->column() * 2)] = tile->x;
+      tiles_[static_cast<std::size_t>(tile->column() * 2 + 1)] = tile->y;
+    }
+  }
+}
+
+// However the screen is left, the test music ends with it.
+void TemperamentTestControl::onScreenEnd() { app_.rt.stopSound(kSndTestMusic); }
+
+void TemperamentTestControl::onStep() {
+  if (app_.state.soal > kTemperamentItems) app_.rt.goToScreen("r_hasil2");
+}
+
+void TemperamentTestControl::onKeyDown(Key k) {
+  if (k == Key::Back) app_.rt.confirmBackToMenu();
+}
+
+void TemperamentTestControl::onKeyRelease(Key k) {
+  if (k == Key::Space) app_.rt.goToNextScreen();
+}
+
+void TemperamentTestControl::drawLate(Canvas& c) const {
+  const int soal = app_.state.soal;
+  c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(soal),
+         {FontId::Small, kBlack, HAlign::Center, VAlign::Middle});
+  const auto& items = temperamentItems();
+  if (soal < 1 || soal > kTemperamentItems || soal > static_cast<int>(items.size())) return;
+  const TextStyle style{FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 1200, 32};
+  const TemperamentItem& item = items[static_cast<std::size_t>(soal - 1)];
+  for (std::size_t k = 0; k < 4; ++k) c.text(tiles_[k * 2], tiles_[k * 2 + 1], item.statements[k], style);
+}
+
+TemperamentAnswerTile::TemperamentAnswerTile(std::string_view className, App& app, int column)
+    : TouchElement(className, app, kFeedbackTemperamentTile), column_(column) {
+  sprite = &sel::sprite("spr_pplus_tile");
+  setLabel(std::string(1, static_cast<char>('A' + column)));
+}
+
+void TemperamentAnswerTile::onReleaseOver() {
+  *count(app_.state, column_) += 1;
+  app_.state.soal += 1;
+}
+
+// --- the result -------------------------------------------------------------------------------
+
+std::string_view strictWinner(int a, int b, int c, int d) noexcept {
+  const int v[4] = {a, b, c, d};
+  for (int k = 0; k < 4; ++k) {
+    bool above = true;
+    for (int m = 0; m < 4; ++m) above = above && (m == k || v[k] > v[m]);
+    if (above) return kTemperamentNames[static_cast<std::size_t>(k)];
+  }
+  return {};
+}
+
+int temperamentPercent(int c) noexcept { return static_cast<int>(std::lround(c * 2.5)); }
+
+// A shared top leaves `hasil` as it was: empty after a test, the browsed key after a browser.
+void TemperamentResultPanel::pick() {
+  AppState& st = app_.state;
+  const std::string_view w = strictWinner(st.jwbA, st.jwbB, st.jwbC, st.jwbD);
+  if (!w.empty()) st.hasil = std::string(w);
+  placeTemperamentInfoPanel(app_, panelPlaced_);
+}
+
+void TemperamentResultPanel::onKeyDown(Key k) {
+  if (k == Key::Back) app_.rt.goToScreen(Runtime::kMenuScreen);
+}
+
+void TemperamentResultPanel::onKeyRelease(Key k) {
+  if (k == Key::Space) app_.rt.goToNextScreen();
+  if (k == Key::Ctrl) counterDebugPrompt(app_);
+}
+
+void TemperamentResultPanel::drawMain(Canvas& c) const {
+  if (app_.rt.currentScreen() == "r_hasil2") {
+    const TextStyle line{FontId::Soal, kBlack, HAlign::Center, VAlign::Middle};
+    const AppState& st = app_.state;
+    const int counts[] = {st.jwbA, st.jwbB, st.jwbC, st.jwbD};
+    for (std::size_t k = 0; k < 4; ++k) {
+      c.text(kDesignWidth / 2, 30 + 60 * static_cast<float>(k),
+             std::string(kTemperamentLabels[k]) + std::to_string(temperamentPercent(counts[k])) + "%", line);
+    }
+  }
+  drawMeaningPage(app_, c);
+  drawCharacteristicsPage(app_, c);
+  drawAdvicePage(app_, c);
+}
+
+}  // namespace sel

@@ -1,0 +1,81 @@
+#pragma once
+// The Personality Plus test: 40 items of four statements, one tile per temperament, and the
+// result that picks the temperament chosen most often.
+#include <array>
+#include <string>
+
+#include "shell/press_feedback.h"
+
+namespace sel {
+
+class TemperamentTestControl final : public AppElement {
+ public:
+  explicit TemperamentTestControl(App& app) : AppElement("TemperamentTestControl", app) {}
+  void onCreate() override;
+  void onScreenStart() override;
+  void onScreenEnd() override;
+  void onStep() override;
+  void onKeyDown(Key k) override;
+  void onKeyRelease(Key k) override;
+  void drawLate(Canvas& c) const override;
+
+ private:
+  std::array<float, 8> tiles_{960, 240, 960, 450, 960, 660, 960, 870};  // x, y of tiles A..D
+};
+
+// Tile A counts Sanguinis, B Koleris, C Melankolis, D Plegmatis, on every item.
+class TemperamentAnswerTile : public TouchElement {
+ public:
+  TemperamentAnswerTile(std::string_view className, App& app, int column);
+  void onReleaseOver() override;
+  [[nodiscard]] int column() const noexcept { return column_; }
+
+ private:
+  int column_;
+};
+
+class TemperamentAnswerTileA final : public TemperamentAnswerTile {
+ public:
+  explicit TemperamentAnswerTileA(App& app) : TemperamentAnswerTile("TemperamentAnswerTileA", app, 0) {}
+};
+class TemperamentAnswerTileB final : public TemperamentAnswerTile {
+ public:
+  explicit TemperamentAnswerTileB(App& app) : TemperamentAnswerTile("TemperamentAnswerTileB", app, 1) {}
+};
+class TemperamentAnswerTileC final : public TemperamentAnswerTile {
+ public:
+  explicit TemperamentAnswerTileC(App& app) : TemperamentAnswerTile("TemperamentAnswerTileC", app, 2) {}
+};
+class TemperamentAnswerTileD final : public TemperamentAnswerTile {
+ public:
+  explicit TemperamentAnswerTileD(App& app) : TemperamentAnswerTile("TemperamentAnswerTileD", app, 3) {}
+};
+
+class TemperamentResultPanel final : public AppElement {
+ public:
+  explicit TemperamentResultPanel(App& app) : AppElement("TemperamentResultPanel", app) {}
+  void onScreenStart() override { pick(); }
+  void onStep() override { pick(); }
+  void onKeyDown(Key k) override;
+  void onKeyRelease(Key k) override;
+  void drawMain(Canvas& c) const override;
+
+ private:
+  void pick();
+  bool panelPlaced_ = false;
+};
+
+// The winner when one count is strictly higher than the other three, or empty.
+[[nodiscard]] std::string_view strictWinner(int a, int b, int c, int d) noexcept;
+// A count of the 40 answers as a percentage: c x 2.5, halves rounded away from zero.
+[[nodiscard]] int temperamentPercent(int count) noexcept;
+
+inline constexpr int kTemperamentItems = 40;
+inline constexpr std::string_view kTemperamentIntro =
+    "TERDAPAT 40 SOAL,  PILIH JAWABAN SESUAI KEPRIBADIAN ATAU SIFAT ANDA !!!";
+inline constexpr std::array<std::string_view, 4> kTemperamentNames{"SANGUINIS", "KOLERIS",
+                                                                  "MELANKOLIS", "PLEGMATIS"};
+inline constexpr std::array<std::string_view, 4> kTemperamentLabels{
+    "SANGUINIS  = ", "KOLERIS (E) = ", "MELANKOLIS (S) = ", "PLEGMATIS (N) = "};
+
+}  // namespace sel
