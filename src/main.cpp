@@ -13,6 +13,7 @@ constexpr const char* kHelp =
     "  --headless --script FILE     run an automation script without a window;\n"
     "                               exit 0 at its end, 1 on a failed expect, 2 on a bad line\n"
     "  --screenshot FILE.png [N]    run N frames (default 120) headless and save the last\n"
+    "  --no-ads                     run without any advertising\n"
     "  --help                       show this\n";
 
 int usage(const char* why) {
@@ -24,6 +25,7 @@ int usage(const char* why) {
 
 int main(int argc, char** argv) {
   bool headless = false;
+  bool ads = true;
   const char* script = nullptr;
   const char* shot = nullptr;
   int frames = 120;
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     }
     if (a == "--headless") {
       headless = true;
+    } else if (a == "--no-ads") {
+      ads = false;
     } else if (a == "--script" && k + 1 < argc) {
       script = argv[++k];
     } else if (a == "--screenshot" && k + 1 < argc) {
@@ -50,5 +54,5 @@ int main(int argc, char** argv) {
   }
   if (shot) return sel::runScreenshot(shot, frames < 1 ? 1 : frames);
   if (headless) return usage("--headless needs --script FILE");
-  return sel::runWindowed();
+  return sel::runWindowed(ads);
 }

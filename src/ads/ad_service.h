@@ -1,17 +1,22 @@
 #pragma once
 // The outside ad service as the app sees it: the operations it calls and the event records it
 // reads. The real service lives on the phone; on this machine the simulated one stands in.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sel {
 
+// One event record; a field the sender left out is empty.
 struct AdEvent {
-  int id = 0;         // the sender; ad events carry the ad service's notification id
-  std::string type;   // "banner_load", "interstitial_load", ...
-  int loaded = 0;     // for the two load results
+  std::optional<int> id;            // the sender; ad events carry kAdNotificationId
+  std::optional<std::string> type;  // "banner_load", "interstitial_load", ...
+  std::optional<int> loaded;        // for the two load results
 };
+
+inline constexpr int kAdNotificationId = 9817;
+inline constexpr int kBannerSizeKind = 6;
 
 class AdService {
  public:

@@ -1,8 +1,10 @@
 #pragma once
 // What every element reaches through its App&: the shared state, the runtime (screen flow,
 // sounds, dialogs), the ad service and the build settings.
+#include <memory>
 #include <string>
 
+#include "ads/ad_controller.h"
 #include "ads/ad_service.h"
 #include "engine/element.h"
 #include "engine/runtime.h"
@@ -15,20 +17,27 @@ struct AppConfig {
   std::string storeHost = SELVARIN_STORE_HOST;  // scheme and host of the phone's app store
 };
 
-// The ad controller's flags that other elements read. The controller's behaviour comes with
-// the advertising; until then an interstitial is never ready.
-struct AdFlags {
-  int interstitial_loaded = 0;
-};
-
 struct App {
   App(Runtime& runtime, AdService& adService, AppConfig cfg = {})
       : rt(runtime), ads(adService), config(std::move(cfg)) {}
   AppState state;
   Runtime& rt;
   AdService& ads;
-  AdFlags ad;
   AppConfig config;
+
+  // The run's one ad controller, started the first time the menu or a banner asks for it; from
+  // then on it polls the ad service at the start of every frame.
+  AdController& adController() {
+    if (!adController_) {
+      adController_ = std::make_unique<AdController>(ads, rt.device());
+      rt.addDeliverer([this] { adController_->poll(); });
+    }
+    return *adController_;
+  }
+  [[nodiscard]] bool adControllerStarted() const noexcept { return adController_ != nullptr; }
+
+ private:
+  std::unique_ptr<AdController> adController_;
 };
 
 // Sound names.

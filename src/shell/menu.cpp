@@ -25,6 +25,7 @@ MbtiButton::MbtiButton(App& app)
 
 void MbtiButton::onCreate() {
   MenuElement::onCreate();
+  app_.adController();
   app_.rt.loopSound(kSndMenuMusic);
 }
 
@@ -37,8 +38,9 @@ void MbtiButton::onReleaseOver() {
 }
 
 void MbtiButton::onTap() {
-  if (app_.ad.interstitial_loaded == 1) {
-    app_.ad.interstitial_loaded = 0;
+  AdController& ad = app_.adController();
+  if (ad.interstitial_loaded == 1) {
+    ad.interstitial_loaded = 0;
     app_.ads.showInterstitial();
   }
 }

@@ -1,5 +1,6 @@
 #include "shell/screens.h"
 
+#include "ads/banner.h"
 #include "info/info.h"
 #include "kokology/kokology.h"
 #include "mbti/mbti.h"
@@ -32,14 +33,21 @@ struct Controls {
   bool next = false;
   bool detailLabel = false;
   bool detailButton = false;
+  bool menuAtBottom = false;  // where the top left is taken by the screen's own text
 };
 
 void addControls(App& app, std::vector<Placement>& out, Controls c) {
-  out.push_back(place<MenuButton>(app, kMenuX, kMenuY));
+  out.push_back(place<MenuButton>(app, kMenuX, c.menuAtBottom ? kDesignHeight - kMenuY : kMenuY));
   if (c.back) out.push_back(place<BackArrow>(app, kBackX, kArrowY));
   if (c.next) out.push_back(place<NextArrow>(app, kNextX, kArrowY));
   if (c.detailLabel) out.push_back(place<DetailLabelButton>(app, kDetailX, kArrowY));
   if (c.detailButton) out.push_back(place<DetailButton>(app, kDetailX, kArrowY));
+}
+
+// The result screens carry a banner along the bottom edge, which their layouts keep clear.
+ScreenDef withBanner(App& app, ScreenDef s) {
+  s.elements.push_back(place<BannerElement>(app, kDesignWidth / 2, kDesignHeight));
+  return s;
 }
 
 ScreenDef page(App& app, std::string id, std::string_view bg, Controls c) {
@@ -60,6 +68,8 @@ ScreenDef menuScreen(App& app) {
               place<TypeBrowserButton>(app, 330, 590),
               place<TemperamentBrowserButton>(app, 330, 730),
               place<MoreAppsButton>(app, 330, 870),
+              // Last: the three buttons above hide the banner as they are created.
+              place<BannerElement>(app, kDesignWidth / 2, kDesignHeight),
           }};
 }
 
@@ -92,13 +102,13 @@ Placement answerButton(App& app, int number, float x, float y) {
 }
 
 ScreenDef kokologyStory(App& app) {
-  ScreenDef s = page(app, "r_kokologi_tes", "bg_kokology", {});
+  ScreenDef s = page(app, "r_kokologi_tes", "bg_kokology", {.menuAtBottom = true});
   s.elements.insert(s.elements.begin() + 1,
-                    {[] { return std::make_unique<KokologyStoryPanel>(); }, kDesignWidth / 2, 250});
-  s.elements.push_back(answerButton(app, 1, 500, 610));
-  s.elements.push_back(answerButton(app, 2, 1420, 610));
-  s.elements.push_back(answerButton(app, 3, 500, 810));
-  s.elements.push_back(answerButton(app, 4, 1420, 810));
+                    {[] { return std::make_unique<KokologyStoryPanel>(); }, 0, 0});
+  s.elements.push_back(answerButton(app, 1, 500, 570));
+  s.elements.push_back(answerButton(app, 2, 1420, 570));
+  s.elements.push_back(answerButton(app, 3, 500, 770));
+  s.elements.push_back(answerButton(app, 4, 1420, 770));
   s.elements.push_back(place<KokologyStoryControl>(app, 0, 0));
   return s;
 }
@@ -158,14 +168,14 @@ std::vector<ScreenDef> buildScreens(App& app) {
   list.push_back({"r_splash", {background("bg_splash"), place<SplashImage>(app, 960, 540)}});
   list.push_back(menuScreen(app));
   list.push_back(mbtiTest(app));
-  list.push_back(withResult(app, page(app, "r_hasil", "bg_mbti", {.detailButton = true}), 150));
+  list.push_back(withBanner(app, withResult(app, page(app, "r_hasil", "bg_mbti", {.detailButton = true}), 150)));
   list.push_back(withResult(app, page(app, "r_arti", "bg_pages", {.detailLabel = true})));
   list.push_back(withResult(app, page(app, "r_ciri", "bg_pages", {.back = true, .next = true})));
   list.push_back(withResult(app, page(app, "r_saranDanKerja", "bg_pages", {.back = true})));
   list.push_back(temperamentTest(app));
-  list.push_back(temperamentResult(app));
+  list.push_back(withBanner(app, temperamentResult(app)));
   list.push_back(kokologyStory(app));
-  list.push_back(kokologyResult(app));
+  list.push_back(withBanner(app, kokologyResult(app)));
   list.push_back(infoPage(app, "r_help", {.next = true}));
   for (const char* id : {"r_help1", "r_help2", "r_help3", "r_help4", "r_help5"}) {
     list.push_back(infoPage(app, id, {.back = true, .next = true}));

@@ -1217,13 +1217,16 @@ def character_frame(frame):
 
 
 def story_panel():
-    """The night-violet panel a Kokology story is written on, in white."""
-    svg = Svg(1800, 420)
+    """The night band across the top of a Kokology story, for the white story text."""
+    svg = Svg(1920, 440)
     deep = shade(VIOLET, 0.55)
-    draw_panel(svg, 4, 4, 1792, 408, deep, shade(VIOLET, 0.25), radius=48)
-    for k, (x, y, r) in enumerate([(70, 60, 5), (1730, 70, 6), (120, 350, 4), (1680, 340, 5),
-                                   (1600, 40, 3), (210, 30, 3)]):
-        svg.el("circle", cx=x, cy=y, r=r, fill=WHITE, opacity=0.35 + 0.1 * (k % 3))
+    svg.el("path", d="M0 0H1920V400C1600 450 1300 380 960 410C620 440 320 380 0 420Z",
+           fill=shade(VIOLET, 0.35), opacity=0.5)
+    svg.el("path", d="M0 0H1920V385C1600 430 1300 365 960 395C620 425 320 365 0 405Z",
+           fill=svg.linear([(0, shade(VIOLET, 0.65)), (1, deep)], 0, 0, 0, 400))
+    for k, (x, y, r) in enumerate([(330, 40, 4), (1640, 60, 5), (120, 300, 3), (1830, 300, 4),
+                                   (1500, 30, 3), (520, 350, 3), (1380, 340, 3), (60, 150, 3)]):
+        svg.el("circle", cx=x, cy=y, r=r, fill=WHITE, opacity=0.3 + 0.12 * (k % 3))
     return svg
 
 

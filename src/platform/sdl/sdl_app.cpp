@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ads/ad_service.h"
+#include "ads/simulated_ad_service.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
 #include "script/script.h"
@@ -50,10 +51,14 @@ namespace {
 
 class WindowedApp {
  public:
-  WindowedApp(SDL_Window* w, SDL_Renderer* r)
+  WindowedApp(SDL_Window* w, SDL_Renderer* r, bool ads)
       : window_(w),
         fonts_(assetDir() / "fonts"),
         audio_(soundDir()),
+        device_(r),
+        simulated_(device_.displayWidth(), device_.displayHeight()),
+        ads_(ads ? static_cast<AdService&>(simulated_) : static_cast<AdService&>(none_)),
+        adsOn_(ads),
         rt_(Services{audio_, browser_, device_}, fonts_),
         app_(rt_, ads_),
         renderer_(r, fonts_, assetDir() / "sprites"),
@@ -79,14 +84,17 @@ class WindowedApp {
       pending += last == kNeverStepped ? tick : static_cast<double>(now - last) / freq;
       last = now;
       // Logic steps at 60 per second whatever the display does; a long stall drops frames.
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(sdl_, &w, &h);
+      simulated_.setDisplay(w, h);
       for (int steps = 0; pending >= tick && steps < 5; ++steps, pending -= tick) {
+        if (adsOn_) simulated_.advance(tick);
         rt_.frame(input_);
         input_.clear();
       }
       if (pending > tick) pending = 0;
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(sdl_, &w, &h);
       renderer_.render(rt_.drawList(), w, h);
+      if (adsOn_) drawAds();
       SDL_RenderPresent(sdl_);
       SDL_Delay(1);
     }
@@ -94,13 +102,38 @@ class WindowedApp {
   }
 
  private:
-  SDL_FPoint designPoint(int wx, int wy) const {
+  // Window coordinates to output pixels (they differ on high-density displays).
+  SDL_FPoint pixel(int wx, int wy) const {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
     const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
-    return renderer_.toDesign(static_cast<float>(wx) * sx, static_cast<float>(wy) * sy);
+    return {static_cast<float>(wx) * sx, static_cast<float>(wy) * sy};
+  }
+
+  SDL_FPoint designPoint(int wx, int wy) const {
+    const SDL_FPoint p = pixel(wx, wy);
+    return renderer_.toDesign(p.x, p.y);
+  }
+
+  // The ad service's layer lies above the app, in display pixels.
+  void drawAds() {
+    adLayer_.clear();
+    Canvas c(adLayer_, rt_.layouts());
+    simulated_.draw(c);
+    renderer_.renderPixels(adLayer_);
+  }
+
+  // While the test interstitial covers the app it takes every touch and the Back key.
+  bool toInterstitial(const SDL_Event& e) {
+    if (!adsOn_ || !simulated_.interstitialShowing()) return false;
+    if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+      simulated_.pointer(pixel(e.button.x, e.button.y).x, pixel(e.button.x, e.button.y).y, true);
+    }
+    if (e.type == SDL_KEYDOWN && keyOf(e.key.keysym.sym) == Key::Back) simulated_.backKey();
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+           e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
   }
 
   void setPaused(bool p) {
@@ -111,6 +144,7 @@ class WindowedApp {
   }
 
   void handle(const SDL_Event& e) {
+    if (toInterstitial(e)) return;
     switch (e.type) {
       case SDL_QUIT: quit_ = true; break;
       case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
@@ -148,19 +182,23 @@ class WindowedApp {
   SdlAudio audio_;
   SdlBrowser browser_;
   SdlDevice device_;
-  NullAdService ads_;
+  SimulatedAdService simulated_;
+  NullAdService none_;
+  AdService& ads_;
+  bool adsOn_;
   Runtime rt_;
   App app_;
   SdlRenderer renderer_;
   SDL_Renderer* sdl_;
   std::vector<InputEvent> input_;
+  DrawList adLayer_;
   bool paused_ = false;
   bool quit_ = false;
 };
 
 }  // namespace
 
-int runWindowed() {
+int runWindowed(bool ads) {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "selvarin: cannot start SDL: " << SDL_GetError() << '\n';
@@ -180,7 +218,7 @@ int runWindowed() {
   int status = 1;
   if (renderer) {
     try {
-      status = WindowedApp(window, renderer).run();
+      status = WindowedApp(window, renderer, ads).run();
     } catch (const std::exception& e) {
       std::cerr << "selvarin: " << e.what() << '\n';
     }

@@ -9,7 +9,8 @@
 
 namespace sel {
 
-int runWindowed();
+// With `ads` false the app runs without any advertising.
+int runWindowed(bool ads = true);
 // Exit status of the script: 0, 1 (failed expect) or 2 (malformed line, unreadable file).
 int runScript(const std::filesystem::path& script);
 // Runs `frames` frames headless and writes the last one as a PNG.

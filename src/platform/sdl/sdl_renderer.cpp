@@ -54,6 +54,22 @@ void SdlRenderer::render(const DrawList& list, int w, int h) {
   evict();
 }
 
+void SdlRenderer::renderPixels(const DrawList& list) {
+  const float scale = scale_, offX = offX_, offY = offY_;
+  scale_ = 1;
+  offX_ = offY_ = 0;
+  for (const DrawCmd& c : list) {
+    switch (c.kind) {
+      case DrawCmd::Kind::Sprite: drawSprite(c.sprite); break;
+      case DrawCmd::Kind::Rect: drawRect(c.rect); break;
+      case DrawCmd::Kind::Text: drawText(c.text); break;
+    }
+  }
+  scale_ = scale;
+  offX_ = offX;
+  offY_ = offY;
+}
+
 void SdlRenderer::remember(const std::string& key, Cached c) {
   ages_.push_front(key);
   c.age = ages_.begin();

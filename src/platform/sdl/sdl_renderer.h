@@ -25,6 +25,8 @@ class SdlRenderer {
 
   // Clears to black and draws the list into an output of w x h pixels.
   void render(const DrawList& list, int w, int h);
+  // Draws a list given in output pixels over what is there (the ad service's layer).
+  void renderPixels(const DrawList& list);
   // Design point of an output pixel, for pointer input.
   [[nodiscard]] SDL_FPoint toDesign(float px, float py) const noexcept;
 

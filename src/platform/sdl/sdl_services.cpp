@@ -76,11 +76,15 @@ void SdlBrowser::openUrl(std::string_view url, std::string_view) {
 }
 
 int SdlDevice::displayWidth() const {
+  int w = 0, h = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) return w;
   SDL_DisplayMode m;
   return SDL_GetCurrentDisplayMode(0, &m) == 0 ? m.w : 1920;
 }
 
 int SdlDevice::displayHeight() const {
+  int w = 0, h = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) return h;
   SDL_DisplayMode m;
   return SDL_GetCurrentDisplayMode(0, &m) == 0 ? m.h : 1080;
 }

@@ -39,11 +39,16 @@ class SdlBrowser final : public Browser {
   void openUrl(std::string_view url, std::string_view target) override;
 };
 
+// The app's display is what it draws on: the window's pixels, the whole screen on a phone.
 class SdlDevice final : public DeviceInfo {
  public:
+  explicit SdlDevice(SDL_Renderer* r = nullptr) : renderer_(r) {}
   [[nodiscard]] int displayWidth() const override;
   [[nodiscard]] int displayHeight() const override;
   [[nodiscard]] bool isIos() const override;
+
+ private:
+  SDL_Renderer* renderer_;
 };
 
 }  // namespace sel

@@ -1,0 +1,32 @@
+#pragma once
+// The one ad controller of a run: it starts the ad service, keeps track of which ads are ready
+// and answers the service's event records. Created the first time the menu or a banner needs it.
+#include <string>
+
+#include "ads/ad_service.h"
+#include "engine/services.h"
+
+namespace sel {
+
+class AdController {
+ public:
+  AdController(AdService& service, const DeviceInfo& device);
+
+  // Every frame: the two status polls, then the event records that arrived.
+  void poll();
+  void handle(const AdEvent& e);
+
+  std::string app_id;
+  std::string banner_id;
+  std::string interstitial_id;
+  std::string rewarded_id;
+  int interstitial_loaded = 0;
+  int rewarded_loaded = 0;
+  int rewarded_viewed = 0;
+
+ private:
+  AdService& service_;
+  const DeviceInfo& device_;
+};
+
+}  // namespace sel

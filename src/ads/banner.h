@@ -1,0 +1,17 @@
+#pragma once
+// Where a banner stands: it asks for the banner on creation and adds it at screen start; the
+// controller moves it to the bottom centre of the display once it has loaded.
+#include "shell/app.h"
+
+namespace sel {
+
+class BannerElement final : public AppElement {
+ public:
+  explicit BannerElement(App& app);
+  void onCreate() override;
+  void onScreenStart() override;
+  void onTap() override;
+  void drawMain(Canvas&) const override {}
+};
+
+}  // namespace sel
