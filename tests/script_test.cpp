@@ -1,1 +1,282 @@
+// The automation script over the whole app on the recording back end, and the app binary
+// running a script headless.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/script.h"
+#include "script/session.h"
+
+namespace sel {
+namespace {
+
+testing::AssertionResult Contains(const std::string& text, const std::string& part) {
+  if (text.find(part) != std::string::npos) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << '"' << text << "\" does not contain \"" << part << '"';
+}
+
+// The splash ends by itself after about 82 frames and shows the menu.
+constexpr const char* kToMenu = "wait 90\n";
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  ScriptResult run(const std::string& script) { return runner.runText(script); }
+
+  Session session;
+  std::ostringstream out;
+  std::vector<std::string> shots;
+  ScriptRunner runner{session,
+                      [this](const DrawList&, const std::string& path, std::string&) {
+                        shots.push_back(path);
+                        return true;
+                      },
+                      out};
+};
+
+TEST(ScriptTokenize, SplitsWordsQuotesAndComments) {
+  struct Case {
+    std::string line;
+    bool ok;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases{
+      {"tap TypeButton \"INFP\"", true, {"tap", "TypeButton", "INFP"}},
+      {"expect state hasil \"\"", true, {"expect", "state", "hasil", ""}},
+      {"\"\"", true, {""}},
+      {"expect text \"SOAL,  PILIH\"", true, {"expect", "text", "SOAL,  PILIH"}},
+      {R"(expect text "say \"hi\"")", true, {"expect", "text", "say \"hi\""}},
+      {R"(expect text "a\\b")", true, {"expect", "text", "a\\b"}},
+      {R"(expect text "a\nb")", true, {"expect", "text", "a\\nb"}},  // other escapes stay
+      {"wait 3 # three frames", true, {"wait", "3"}},
+      {"expect text \"# kept\"", true, {"expect", "text", "# kept"}},
+      {"# a comment line", true, {}},
+      {"", true, {}},
+      {" \t  ", true, {}},
+      {"  wait\t2  ", true, {"wait", "2"}},
+      {"wait 1\r", true, {"wait", "1"}},  // a script saved with CR LF
+      {"expect text \"open", false, {}},
+      {R"(expect text "ends in an escaped quote\")", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    std::vector<std::string> words{"left over"};
+    EXPECT_EQ(ScriptRunner::tokenize(c.line, words), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(words, c.words);
+    }
+  }
+}
+
+TEST_F(ScriptTest, AScriptThatWaitsTapsAndExpectsRunsToItsEnd) {
+  const ScriptResult r = run(std::string(kToMenu) +
+                             "# the menu, then the MBTI test\n"
+                             "\n"
+                             "expect screen menu\n"
+                             "expect count MbtiButton 1\n"
+                             "expect text \"MBTI\"\n"
+                             "expect element MbtiButton \"MBTI\" xscale 1\n"
+                             "tap MbtiButton 1\n"
+                             "expect screen menu   # nothing happens before the next frame\n"
+                             "wait 1\n"
+                             "expect screen r_tes_mbti\n"
+                             "expect state play 1\n");
+  EXPECT_EQ(r.status, 0) << r.message;
+  EXPECT_EQ(r.message, "");
+  EXPECT_EQ(session.rt.currentScreen(), "r_tes_mbti");
+}
+
+TEST_F(ScriptTest, AWrongExpectStopsWithOneNamingTheLineWantedAndFound) {
+  const ScriptResult r = run(std::string(kToMenu) + "expect screen r_help\nwait 5\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.message, "line 2"));
+  EXPECT_TRUE(Contains(r.message, "r_help"));
+  EXPECT_TRUE(Contains(r.message, "menu"));
+  EXPECT_EQ(session.rt.frameCount(), 90u) << "the run went on after the failure";
+}
+
+TEST_F(ScriptTest, AMalformedLineIsFoundBeforeAnythingRuns) {
+  struct Case {
+    std::string line;
+    std::string why;  // part of the message
+  };
+  const std::vector<Case> cases{
+      {"frobnicate 1", "unknown command"},
+      {"wait", "wait"},
+      {"wait 1 2", "wait"},
+      {"wait x", "wait"},
+      {"wait -1", "wait"},
+      {"tap", "tap"},
+      {"tap MbtiButton 1 2", "tap"},
+      {"key down enter", "key"},
+      {"key hold back", "key"},
+      {"answer maybe", "answer"},
+      {"platform windows", "platform"},
+      {"set nosuch 1", "set"},
+      {"expect screen", "expect screen"},
+      {"expect state nosuch 1", "expect state"},
+      {"expect nothing", "unknown expectation"},
+      {"expect element MbtiButton colour 1", "unknown element field"},
+      {"expect element MbtiButton xscale big", "not a number"},
+      {"expect text \"open", "quote"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session fresh;
+    ScriptRunner runner(fresh, {}, out);
+    // Line 2 would fail as an expect; line 5 is checked first all the same.
+    const ScriptResult r = runner.runText("wait 3\nexpect screen nowhere\n# then\n\n" + c.line +
+                                          "\nwait 1\n");
+    EXPECT_EQ(r.status, 2) << r.message;
+    EXPECT_TRUE(Contains(r.message, "line 5"));
+    EXPECT_TRUE(Contains(r.message, c.why));
+    EXPECT_FALSE(fresh.started());
+    EXPECT_EQ(fresh.rt.frameCount(), 0u);
+  }
+}
+
+// A frame count that does not fit an int is a malformed line: status 2, before anything runs.
+TEST_F(ScriptTest, AWaitCountOutsideIntIsMalformed) {
+  const ScriptResult r = run("wait 99999999999\n");
+  EXPECT_EQ(r.status, 2) << r.message;
+  EXPECT_TRUE(Contains(r.message, "line 1"));
+  EXPECT_EQ(session.rt.frameCount(), 0u);
+}
+
+TEST_F(ScriptTest, PressGrowsTheButtonAndReleaseOverItMovesOn) {
+  const ScriptResult r = run(std::string(kToMenu) +
+                             "press MbtiButton\n"
+                             "expect element MbtiButton xscale 1   # queued, not yet run\n"
+                             "wait 1\n"
+                             "expect element MbtiButton xscale 1.2\n"
+                             "expect element MbtiButton yscale 1.2\n"
+                             "expect playing snd_button\n"
+                             "release MbtiButton\n"
+                             "wait 1\n"
+                             "expect screen r_tes_mbti\n");
+  EXPECT_EQ(r.status, 0) << r.message;
+}
+
+TEST_F(ScriptTest, AWrongElementFieldNamesWhatWasFound) {
+  const ScriptResult r =
+      run(std::string(kToMenu) + "press MbtiButton\nwait 1\nexpect element MbtiButton xscale 1.5\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.message, "line 4"));
+  EXPECT_TRUE(Contains(r.message, "xscale 1.5"));
+  EXPECT_TRUE(Contains(r.message, "1.2"));
+}
+
+TEST_F(ScriptTest, AnElementThatIsNotThereIsAFailedExpect) {
+  const ScriptResult r = run(std::string(kToMenu) + "tap MbtiButton 2\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.message, "line 2"));
+  EXPECT_TRUE(Contains(r.message, "MbtiButton"));
+}
+
+TEST_F(ScriptTest, AnExpectedAdCallIsUsedUp) {
+  const ScriptResult twice =
+      run(std::string(kToMenu) + "expect ad hide_banner\nexpect ad hide_banner\n");
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_TRUE(Contains(twice.message, "line 3"));
+  EXPECT_TRUE(Contains(twice.message, "hide_banner"));
+
+  // A new call after the check is seen again.
+  Session fresh;
+  ScriptRunner runner(fresh, {}, out);
+  const ScriptResult again = runner.runText(std::string(kToMenu) +
+                                            "expect ad hide_banner\n"
+                                            "go menu\n"
+                                            "wait 1\n"
+                                            "expect ad hide_banner\n");
+  EXPECT_EQ(again.status, 0) << again.message;
+}
+
+TEST_F(ScriptTest, ThePlatformIsChosenBeforeTheFirstFrameOnly) {
+  const ScriptResult before = run("platform ios\nwait 1\n");
+  EXPECT_EQ(before.status, 0) << before.message;
+  EXPECT_TRUE(session.device.ios);
+
+  Session fresh;
+  ScriptRunner runner(fresh, {}, out);
+  const ScriptResult after = runner.runText("wait 1\nplatform ios\n");
+  EXPECT_EQ(after.status, 1);
+  EXPECT_TRUE(Contains(after.message, "line 2"));
+  EXPECT_FALSE(fresh.device.ios);
+}
+
+TEST_F(ScriptTest, SetWritesTheStateThatExpectReads) {
+  const ScriptResult r = run("expect state hasil \"\"\n"
+                             "set hasil INTJ\n"
+                             "expect state hasil INTJ\n"
+                             "set soal 7\n"
+                             "expect state soal 7\n"
+                             "print state\n"
+                             "expect state hasil ENFP\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.message, "line 7"));
+  EXPECT_TRUE(Contains(r.message, "ENFP"));
+  EXPECT_TRUE(Contains(r.message, "INTJ"));
+  EXPECT_EQ(session.app.state.hasil, "INTJ");
+  EXPECT_TRUE(Contains(out.str(), "soal=7"));
+  EXPECT_TRUE(Contains(out.str(), "hasil=\"INTJ\""));
+}
+
+TEST_F(ScriptTest, AnswerAndEnterWithoutADialogFail) {
+  for (const char* line : {"answer ok", "answer yes", "answer cancel", "enter 5"}) {
+    SCOPED_TRACE(line);
+    Session fresh;
+    ScriptRunner runner(fresh, {}, out);
+    const ScriptResult r = runner.runText(std::string("wait 1\n") + line + "\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.message, "line 2"));
+  }
+}
+
+TEST_F(ScriptTest, ShotHandsTheLastFrameToTheShooter) {
+  const ScriptResult r = run("wait 1\nshot splash.png\n");
+  EXPECT_EQ(r.status, 0) << r.message;
+  EXPECT_EQ(shots, std::vector<std::string>{"splash.png"});
+
+  Session fresh;
+  ScriptRunner noShots(fresh, {}, out);
+  EXPECT_EQ(noShots.runText("wait 1\nshot splash.png\n").status, 1);
+}
+
+// --- the app binary ---------------------------------------------------------------------------
+
+TEST(AppBinary, HeadlessScriptExitStatus) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("selvarin_script_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* name;
+    const char* script;  // nullptr: no file at all
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"good.txt", "wait 90\nexpect screen menu\n", 0},
+      {"failing.txt", "wait 1\nexpect screen menu\n", 1},
+      {"malformed.txt", "wait 1\nfly away\n", 2},
+      {"missing.txt", nullptr, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir / c.name;
+    if (c.script) std::ofstream(file) << c.script;
+    const std::string command = std::string("'") + SELVARIN_APP_BINARY + "' --headless --script '" +
+                                file.string() + "' >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << command;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sel

@@ -21,7 +21,7 @@ TEST(SdlRender, TheMenuFrameHasItsBackgroundButtonsAndText) {
   ASSERT_TRUE(shooter.shoot(s.rt.drawList(), "", why)) << why;
   // The light background fills the screen; the MBTI button is teal at its centre.
   EXPECT_GT(luminance(shooter.pixel(960, 1000)), 600);
-  const std::uint32_t button = shooter.pixel(1010, 470);
+  const std::uint32_t button = shooter.pixel(1010, 520);
   EXPECT_LT(luminance(button), 400);
   EXPECT_GT(button & 0xFF, (button >> 16) & 0xFF) << "teal: more blue than red";
   // Some dark glyph pixels of the title row: the text was drawn, not just boxes.

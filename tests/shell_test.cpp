@@ -216,7 +216,8 @@ TEST(Menu, TapsAskForInterstitialsAndBrowserButtonsHideTheBanner) {
   toMenu(t);
   t.ads.calls.clear();
   tap(t, "PersonalityPlusButton");
-  EXPECT_EQ(t.ads.calls, std::vector<std::string>{"show_interstitial"});
+  ASSERT_FALSE(t.ads.calls.empty());
+  EXPECT_EQ(t.ads.calls.front(), "show_interstitial") << "asked every time, ready or not";
 }
 
 TEST(Music, MenuMusicRestartsOnEveryVisitAndStopsWhenTheMenuEnds) {
@@ -225,6 +226,8 @@ TEST(Music, MenuMusicRestartsOnEveryVisitAndStopsWhenTheMenuEnds) {
   EXPECT_TRUE(s.audio.isPlaying(kSndMenuMusic));
   tap(s, "MbtiButton");
   EXPECT_FALSE(s.audio.isPlaying(kSndMenuMusic));
+  ASSERT_TRUE(s.rt.dialogs().answer(Dialogs::Button::Ok));  // the test's intro message
+  s.frame();
   tap(s, "MenuButton");
   s.frame();
   EXPECT_EQ(s.rt.currentScreen(), "menu");

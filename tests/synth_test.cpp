@@ -1,19 +1,23 @@
 // The synthesiser's sounds are judged here the way a listener would notice faults: loops that
 // click or gap at the join, clipping, sounds far too quiet or shrill, a click that rings on,
 // and WAV files a player would misread.
+#include "synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "synth.h"
 
 namespace {
 
@@ -25,6 +29,13 @@ struct SoundCase {
   const char* name;
   Samples (*make)();
 };
+
+void PrintTo(const SoundCase& sound, std::ostream* out) { *out << sound.name; }
+
+template <typename Case>
+std::string caseName(const ::testing::TestParamInfo<Case>& test) {
+  return test.param.name;
+}
 
 // Rendering a loop takes a moment; each test reads the same render.
 const Samples& rendered(const SoundCase& sound) {
@@ -38,7 +49,9 @@ size_t frames(const Samples& s) { return s.size() / kChannels; }
 
 double seconds(const Samples& s) { return static_cast<double>(frames(s)) / kSampleRate; }
 
-int sampleAt(const Samples& s, size_t frame, int channel) { return s[frame * kChannels + static_cast<size_t>(channel)]; }
+int sampleAt(const Samples& s, size_t frame, int channel) {
+  return s[frame * kChannels + static_cast<size_t>(channel)];
+}
 
 double toDbfs(double level) { return 20.0 * std::log10(std::max(level, 1e-9) / 32768.0); }
 
@@ -51,7 +64,8 @@ double peakDbfs(const Samples& s) {
 // RMS over frames [begin, end) of both channels, in dBFS.
 double rmsDbfs(const Samples& s, size_t begin, size_t end) {
   double sum = 0.0;
-  for (size_t i = begin * kChannels; i < end * kChannels; ++i) sum += static_cast<double>(s[i]) * s[i];
+  for (size_t i = begin * kChannels; i < end * kChannels; ++i)
+    sum += static_cast<double>(s[i]) * s[i];
   return toDbfs(std::sqrt(sum / static_cast<double>((end - begin) * kChannels)));
 }
 
@@ -66,7 +80,12 @@ double brightnessHz(const Samples& s) {
       slope += d * d;
     }
   }
-  return kSampleRate / M_PI * std::asin(0.5 * std::sqrt(slope / signal));
+  return kSampleRate / std::numbers::pi * std::asin(0.5 * std::sqrt(slope / signal));
+}
+
+double median(std::vector<double> v) {
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
 
 size_t framesOf(double secs) { return static_cast<size_t>(secs * kSampleRate); }
@@ -86,26 +105,28 @@ TEST_P(MusicLoop, LastsAtLeastTwentySecondsOfWholeFrames) {
   EXPECT_GE(seconds(s), 20.0);
 }
 
-// Played on repeat, the last frame is followed by the first. That step, and the change of slope
-// there, must be no bigger than the ones the music itself makes in the 20 ms on either side;
-// a note cut off at the end or one missing its wrapped tail at the start shows up here.
-TEST_P(MusicLoop, JoinIsAsSmoothAsTheMusicAroundIt) {
+// Played on repeat, the last frame is followed by the first. The step across that join, and
+// the change of slope there, must look like the music's ordinary motion (its median over the
+// whole loop); a note cut off at the end, or a tail not wrapped round to the start, makes them
+// many times larger.
+TEST_P(MusicLoop, JoinMovesLikeTheRestOfTheMusic) {
   const Samples& s = rendered(GetParam());
   const long n = static_cast<long>(frames(s));
-  const long window = static_cast<long>(framesOf(0.02));
   for (int c = 0; c < kChannels; ++c) {
-    // x(i) reads the loop as a circle, i = 0 being the first frame after the join.
-    auto x = [&](long i) { return static_cast<double>(sampleAt(s, static_cast<size_t>((i + n) % n), c)); };
+    // x(i) reads the loop as a circle; i = 0 is the first frame after the join.
+    auto x = [&](long i) {
+      return static_cast<double>(sampleAt(s, static_cast<size_t>((i + n) % n), c));
+    };
     auto step = [&](long i) { return std::abs(x(i) - x(i - 1)); };
     auto bend = [&](long i) { return std::abs(x(i) - 2.0 * x(i - 1) + x(i - 2)); };
-    double stepAround = 0.0, bendAround = 0.0;
-    for (long i = 3; i < window; ++i) {
-      stepAround = std::max({stepAround, step(i), step(-i)});
-      bendAround = std::max({bendAround, bend(i), bend(-i)});
+    std::vector<double> steps, bends;
+    for (long i = 0; i < n; ++i) {
+      steps.push_back(step(i));
+      bends.push_back(bend(i));
     }
     SCOPED_TRACE("channel " + std::to_string(c));
-    EXPECT_LE(step(0), stepAround);
-    EXPECT_LE(std::max({bend(0), bend(1), bend(2)}), bendAround);
+    EXPECT_LE(step(0), 3.0 * median(steps));
+    EXPECT_LE(std::max(bend(0), bend(1)), 5.0 * median(bends));
   }
 }
 
@@ -125,7 +146,7 @@ TEST_P(MusicLoop, LevelsAreSafeAndPleasant) {
   const double loudness = rmsDbfs(s, 0, frames(s));
   EXPECT_GE(loudness, -26.0);
   EXPECT_LE(loudness, -12.0);
-  EXPECT_LT(brightnessHz(s), 2000.0);
+  EXPECT_LT(brightnessHz(s), 1500.0);
   for (int c = 0; c < kChannels; ++c) {
     double sum = 0.0;
     for (size_t i = 0; i < frames(s); ++i) sum += sampleAt(s, i, c);
@@ -133,8 +154,7 @@ TEST_P(MusicLoop, LevelsAreSafeAndPleasant) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, MusicLoop, ::testing::ValuesIn(kLoops),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, MusicLoop, ::testing::ValuesIn(kLoops), caseName<SoundCase>);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -145,7 +165,7 @@ TEST(ButtonClick, IsShortSoftAndDiesAway) {
   EXPECT_LT(seconds(s), 0.2);
   EXPECT_LE(peakDbfs(s), -3.0);
   EXPECT_GE(peakDbfs(s), -15.0);
-  EXPECT_LT(brightnessHz(s), 4000.0);
+  EXPECT_LT(brightnessHz(s), 2500.0);
 
   // Loud at the start, at least 30 dB down by the last quarter, and it ends on silence so
   // nothing snaps when the sound stops.
@@ -166,19 +186,20 @@ const SoundCase kAllSounds[] = {
 
 class EverySound : public ::testing::TestWithParam<SoundCase> {};
 
-// The build writes these files; two builds of the same source must make the same bytes.
+// The build writes these files: a second render must give the same samples, or every build
+// would change the app's assets (unseeded noise, uninitialised memory).
 TEST_P(EverySound, RendersTheSameEveryTime) {
   EXPECT_TRUE(GetParam().make() == rendered(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, ::testing::ValuesIn(kAllSounds),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, EverySound, ::testing::ValuesIn(kAllSounds), caseName<SoundCase>);
 
 // ---------------------------------------------------------------------------------------------
 
 uint32_t readLe(const std::string& bytes, size_t at, int size) {
   uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
+  for (int i = size - 1; i >= 0; --i)
+    value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<size_t>(i)]);
   return value;
 }
 
@@ -192,11 +213,14 @@ struct WavCase {
   Samples samples;
 };
 
+void PrintTo(const WavCase& wav, std::ostream* out) { *out << wav.name; }
+
 class WavFile : public ::testing::TestWithParam<WavCase> {};
 
 TEST_P(WavFile, HeaderDescribesTheDataAndSamplesRoundTrip) {
   const Samples& samples = GetParam().samples;
-  const auto path = std::filesystem::path(::testing::TempDir()) / (std::string("synth_") + GetParam().name + ".wav");
+  const auto path = std::filesystem::path(::testing::TempDir()) /
+                    (std::string("synth_") + GetParam().name + ".wav");
   sel::synth::writeWav(path, samples);
   const std::string b = readFile(path);
   std::filesystem::remove(path);
@@ -224,12 +248,15 @@ INSTANTIATE_TEST_SUITE_P(Sounds, WavFile,
                          ::testing::Values(WavCase{"extremes", {0, -1, 32767, -32768, 1, 256}},
                                            WavCase{"empty", {}},
                                            WavCase{"button", sel::synth::buttonClick()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName<WavCase>);
 
 TEST(WavFileErrors, RefusesHalfFramesAndUnwritablePaths) {
   const auto dir = std::filesystem::path(::testing::TempDir());
-  EXPECT_THROW(sel::synth::writeWav(dir / "synth_half.wav", Samples{1, 2, 3}), std::invalid_argument);
-  EXPECT_THROW(sel::synth::writeWav(dir / "no_such_dir" / "x.wav", Samples{1, 2}), std::runtime_error);
+  std::filesystem::remove(dir / "synth_half.wav");
+  EXPECT_THROW(sel::synth::writeWav(dir / "synth_half.wav", Samples{1, 2, 3}),
+               std::invalid_argument);
+  EXPECT_THROW(sel::synth::writeWav(dir / "no_such_dir" / "x.wav", Samples{1, 2}),
+               std::runtime_error);
   EXPECT_FALSE(std::filesystem::exists(dir / "synth_half.wav"));
 }
 

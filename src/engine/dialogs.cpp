@@ -109,7 +109,10 @@ void Dialogs::close(std::function<void()> answer) {
 std::optional<int> Dialogs::parseInteger(std::string_view s) noexcept {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && s.front() == '-') return std::nullopt;  // one sign only
+  }
   if (s.empty()) return std::nullopt;
   int v = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -260,7 +263,8 @@ void Dialogs::pointerUp(float x, float y) {
 }
 
 void Dialogs::draw(Canvas& c) const {
-  if (queue_.empty()) return;
+  // The next dialog comes up when the answer before it has been handed over.
+  if (queue_.empty() || !queue_.front().active) return;
   const Dialog& d = queue_.front();
   c.rect({0, 0, 1920, 1080, 0, kBlack, 0.45f});
   RectCmd shadow = panelRect(d.kind);

@@ -119,8 +119,11 @@ void Runtime::pointerDown(float x, float y) {
     dialogs_.pointerDown(x, y);
     return;
   }
-  forEachReacting([x, y](Element& el) {
-    if (el.box().contains(x, y)) el.onPress();
+  pressedOn_.clear();
+  forEachReacting([this, x, y](Element& el) {
+    if (!el.box().contains(x, y)) return;
+    pressedOn_.push_back(&el);
+    el.onPress();
   });
 }
 
@@ -145,9 +148,13 @@ void Runtime::pointerUp(float x, float y) {
   });
   for (Element* el : over) el->onReleaseOver();
   forEachReacting([](Element& el) { el.onReleaseAnywhere(); });
+  // A tap belongs to an element that the touch both began and ended on.
   if (tap) {
-    for (Element* el : over) el->onTap();
+    for (Element* el : over) {
+      if (std::find(pressedOn_.begin(), pressedOn_.end(), el) != pressedOn_.end()) el->onTap();
+    }
   }
+  pressedOn_.clear();
 }
 
 void Runtime::keyEvent(const InputEvent& e) {
@@ -228,6 +235,7 @@ void Runtime::enter(int index) {
   for (const auto& e : elements_) e->onScreenEnd();
   elements_.clear();
   spawned_.clear();
+  pressedOn_.clear();
   current_ = index;
   for (const Placement& p : screens_[static_cast<std::size_t>(index)].elements) {
     std::unique_ptr<Element> e = p.make();

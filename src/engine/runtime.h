@@ -134,6 +134,7 @@ class Runtime {
   std::uint64_t backPresses_ = 0;      // counts Back key presses
   std::uint64_t backAskedFor_ = 0;     // the press the question was last asked for
 
+  std::vector<const Element*> pressedOn_;  // under the pointer when it went down; for the tap
   bool pointerIsDown_ = false;
   bool pointerOnDialog_ = false;
   float pressX_ = 0, pressY_ = 0;

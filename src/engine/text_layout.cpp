@@ -33,6 +33,9 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     cp = (cp << 6) | (b & 0x3F);
   }
   i += static_cast<std::size_t>(len);
+  // Overlong forms, surrogates and values past Unicode are no characters either.
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return U'\uFFFD';
   return cp;
 }
 

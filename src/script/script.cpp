@@ -107,7 +107,10 @@ bool ScriptRunner::tokenize(const std::string& line, std::vector<std::string>& w
 std::string ScriptRunner::checkSyntax(const Words& w) {
   const std::string& c = w[0];
   const std::size_t n = w.size();
-  if (c == "wait") return n == 2 && isInt(w[1]) && w[1][0] != '-' ? "" : "usage: wait N";
+  if (c == "wait") {
+    long long frames = -1;
+    return n == 2 && isInt(w[1], &frames) && frames >= 0 && frames <= INT32_MAX ? "" : "usage: wait N";
+  }
   if (c == "tap") return selectorFits(1, n) ? "" : "usage: tap ELEMENT";
   if (c == "press" || c == "release") {
     if (n == 3 && isNumber(w[1]) && isNumber(w[2])) return "";
@@ -123,7 +126,12 @@ std::string ScriptRunner::checkSyntax(const Words& w) {
                                                                  : "usage: answer ok|yes|no|cancel";
   }
   if (c == "enter") return n == 2 ? "" : "usage: enter TEXT";
-  if (c == "set") return n == 3 && isStateField(w[1]) ? "" : "usage: set FIELD VALUE";
+  if (c == "set") {
+    long long v = 0;
+    const bool fits = n == 3 && isStateField(w[1]) &&
+                      (w[1] == "hasil" || (isInt(w[2], &v) && v >= INT32_MIN && v <= INT32_MAX));
+    return fits ? "" : "usage: set FIELD VALUE (an integer for every field but hasil)";
+  }
   if (c == "go") return n == 2 ? "" : "usage: go SCREEN";
   if (c == "platform") return n == 2 && oneOf(w[1], {"ios", "android"}) ? "" : "usage: platform ios|android";
   if (c == "shot") return n == 2 ? "" : "usage: shot FILE.png";

@@ -1,0 +1,261 @@
+// The ad controller, the banner element, the menu's interstitial requests and the simulated
+// ad service.
+#include <gtest/gtest.h>
+
+#include "ads/ad_config.h"
+#include "ads/simulated_ad_service.h"
+#include "script/session.h"
+#include "shell/screens.h"
+
+namespace sel {
+namespace {
+
+Element* find(Session& s, std::string_view cls) {
+  for (const auto& e : s.rt.elements()) {
+    if (e->className() == cls) return e.get();
+  }
+  return nullptr;
+}
+
+void tap(Session& s, std::string_view cls) {
+  Element* e = find(s, cls);
+  ASSERT_NE(e, nullptr) << cls;
+  const Box b = e->box();
+  const float x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+  s.frame({{InputEvent::Type::PointerDown, x, y}, {InputEvent::Type::PointerUp, x, y}});
+}
+
+void toMenu(Session& s) {
+  s.start();
+  while (s.rt.currentScreen() != "menu") s.frame();
+}
+
+int countOf(const std::vector<std::string>& calls, const std::string& op) {
+  int n = 0;
+  for (const auto& c : calls) n += c == op || c.rfind(op + " ", 0) == 0 ? 1 : 0;
+  return n;
+}
+
+TEST(AdController, StartsTheServiceInOrderWithThePlatformsIds) {
+  struct Row {
+    bool ios;
+    const char *app, *banner, *interstitial, *rewarded;
+  };
+  using namespace adconfig;
+  const std::vector<Row> rows{
+      {true, kIosAppId, kIosBannerId, kIosInterstitialId, kIosRewardedId},
+      {false, kAndroidAppId, kAndroidBannerId, kAndroidInterstitialId, kAndroidRewardedId},
+  };
+  for (const Row& r : rows) {
+    Session s;
+    s.device.ios = r.ios;
+    toMenu(s);
+    ASSERT_TRUE(s.app.adControllerStarted());
+    const AdController& ad = s.app.adController();
+    EXPECT_EQ(ad.app_id, r.app);
+    EXPECT_EQ(ad.banner_id, r.banner);
+    EXPECT_EQ(ad.interstitial_id, r.interstitial);
+    EXPECT_EQ(ad.rewarded_id, r.rewarded);
+    EXPECT_EQ(ad.interstitial_loaded, 0);
+    EXPECT_EQ(ad.rewarded_loaded, 0);
+    EXPECT_EQ(ad.rewarded_viewed, 0);
+    ASSERT_GE(s.ads.calls.size(), 3u);
+    EXPECT_EQ(s.ads.calls[0], std::string("initialise ") + r.interstitial + " " + r.app);
+    EXPECT_EQ(s.ads.calls[1], "load_interstitial");
+    EXPECT_EQ(s.ads.calls[2], std::string("load_rewarded ") + r.rewarded);
+    EXPECT_EQ(countOf(s.ads.calls, "initialise"), 1) << "one controller for the run";
+  }
+  EXPECT_STRNE(kIosBannerId, kAndroidBannerId);
+}
+
+TEST(AdController, PollingRaisesTheFlagsAndNeverLowersThem) {
+  Session s;
+  toMenu(s);
+  AdController& ad = s.app.adController();
+  s.ads.interstitialReady = "Ready";
+  s.frame();
+  EXPECT_EQ(ad.interstitial_loaded, 1);
+  s.ads.interstitialReady = "Loading";
+  s.ads.rewardedReady = "Ready";
+  s.frame();
+  EXPECT_EQ(ad.interstitial_loaded, 1);
+  EXPECT_EQ(ad.rewarded_loaded, 1);
+}
+
+TEST(AdController, AnswersEachEventTypeAndIgnoresForeignOrIncompleteRecords) {
+  struct Row {
+    std::optional<int> id;
+    const char* type;  // nullptr: the record has no type
+    std::optional<int> loaded;
+    std::vector<std::string> calls;  // asked of the service in answer
+    int interstitialLoaded;
+    int rewardedLoaded;
+  };
+  const std::vector<Row> rows{
+      // A 320 x 50 banner on a 600 x 960 display goes to the bottom centre.
+      {kAdNotificationId, "banner_load", 1, {"move_banner 140 910"}, 0, 0},
+      {kAdNotificationId, "banner_load", 0, {}, 0, 0},
+      {kAdNotificationId, "banner_load", std::nullopt, {}, 0, 0},
+      {kAdNotificationId, "interstitial_load", 1, {}, 1, 0},
+      {kAdNotificationId, "interstitial_load", 0, {}, 0, 0},
+      {kAdNotificationId, "interstitial_closed", std::nullopt, {"load_interstitial"}, 0, 0},
+      {kAdNotificationId, "rewardedvideo_adloaded", std::nullopt, {}, 0, 1},
+      {kAdNotificationId, "rewardedvideo_loadfailed", std::nullopt, {"load_rewarded sim-unit/selvarin/rewarded"}, 0, 0},
+      {1234, "interstitial_load", 1, {}, 0, 0},
+      {std::nullopt, "interstitial_load", 1, {}, 0, 0},
+      {kAdNotificationId, nullptr, 1, {}, 0, 0},
+      {kAdNotificationId, "something_else", 1, {}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.type ? r.type : "(no type)");
+    Session s;
+    s.device.width = 600;
+    s.device.height = 960;
+    toMenu(s);
+    s.ads.calls.clear();
+    AdEvent e;
+    e.id = r.id;
+    if (r.type) e.type = r.type;
+    e.loaded = r.loaded;
+    s.ads.pending.push_back(e);
+    s.frame();
+    EXPECT_EQ(s.ads.calls, r.calls);
+    EXPECT_EQ(s.app.adController().interstitial_loaded, r.interstitialLoaded);
+    EXPECT_EQ(s.app.adController().rewarded_loaded, r.rewardedLoaded);
+  }
+}
+
+TEST(AdController, AFailedRewardedLoadIsRetriedOncePerFailure) {
+  Session s;
+  toMenu(s);
+  s.ads.calls.clear();
+  for (int k = 0; k < 3; ++k) s.ads.pending.push_back({kAdNotificationId, "rewardedvideo_loadfailed", std::nullopt});
+  s.frame();
+  EXPECT_EQ(countOf(s.ads.calls, "load_rewarded"), 3);
+  s.frames(5);
+  EXPECT_EQ(countOf(s.ads.calls, "load_rewarded"), 3) << "no retry without a new failure";
+}
+
+TEST(MenuInterstitials, MbtiAsksOnlyWhenOneIsReadyTheOthersEveryTime) {
+  Session s;
+  toMenu(s);
+  AdController& ad = s.app.adController();
+  s.ads.calls.clear();
+  tap(s, "MbtiButton");
+  EXPECT_EQ(countOf(s.ads.calls, "show_interstitial"), 0);
+  EXPECT_EQ(ad.interstitial_loaded, 0);
+
+  Session t;
+  toMenu(t);
+  t.app.adController().interstitial_loaded = 1;
+  t.ads.calls.clear();
+  tap(t, "MbtiButton");
+  EXPECT_EQ(countOf(t.ads.calls, "show_interstitial"), 1);
+  EXPECT_EQ(t.app.adController().interstitial_loaded, 0);
+
+  for (const char* button : {"PersonalityPlusButton", "KokologyButton"}) {
+    Session u;
+    toMenu(u);
+    u.app.adController().interstitial_loaded = 1;
+    u.ads.calls.clear();
+    Element* e = find(u, button);
+    const Box b = e->box();
+    const float x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+    // Two taps in one frame: both ask, the flag is neither read nor cleared.
+    u.frame({{InputEvent::Type::PointerDown, x, y}, {InputEvent::Type::PointerUp, x, y},
+             {InputEvent::Type::PointerDown, x, y}, {InputEvent::Type::PointerUp, x, y}});
+    EXPECT_EQ(countOf(u.ads.calls, "show_interstitial"), 2) << button;
+    EXPECT_EQ(u.app.adController().interstitial_loaded, 1);
+  }
+}
+
+TEST(Banner, ShownAndAddedWhereItStandsHiddenOnTheTemperamentTestAndTheStories) {
+  Session s;
+  toMenu(s);
+  // On the menu the banner comes after the three buttons that hide it, so it shows.
+  const auto& calls = s.ads.calls;
+  const auto lastHide = std::find(calls.rbegin(), calls.rend(), "hide_banner");
+  const auto lastShow = std::find(calls.rbegin(), calls.rend(), "show_banner");
+  ASSERT_NE(lastShow, calls.rend());
+  EXPECT_LT(lastShow - calls.rbegin(), lastHide - calls.rbegin());
+  EXPECT_EQ(countOf(calls, "add_banner sim-unit/selvarin/banner 6 960 1080"), 1);
+
+  struct Row {
+    const char* screen;
+    bool hides;
+  };
+  for (const Row& r : {Row{"r_tes1", true}, Row{"r_kokologi_tes", true}, Row{"r_tes_mbti", false}}) {
+    s.ads.calls.clear();
+    s.rt.goToScreen(r.screen);
+    s.frame();
+    EXPECT_EQ(countOf(s.ads.calls, "hide_banner"), r.hides ? 1 : 0) << r.screen;
+  }
+  s.ads.calls.clear();
+  s.rt.goToScreen("r_hasil");
+  s.frame();
+  while (s.rt.dialogs().answer(Dialogs::Button::Ok)) s.frame();  // the tests' intro messages
+  EXPECT_EQ(countOf(s.ads.calls, "show_banner"), 1);
+  tap(s, "BannerElement");
+  EXPECT_EQ(countOf(s.ads.calls, "show_interstitial"), 1) << "a tap on the banner asks for one";
+}
+
+// --- the simulated service ------------------------------------------------------------------
+
+TEST(SimulatedAds, LoadsAfterADelayShowsAndReportsTheClose) {
+  SimulatedAdService ads(1280, 720);
+  ads.initialise("i", "a");
+  ads.loadInterstitial();
+  EXPECT_EQ(ads.interstitialStatus(), "Not Ready");
+  ads.advance(2);
+  EXPECT_EQ(ads.interstitialStatus(), "Ready");
+  auto events = ads.takeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, "interstitial_load");
+  EXPECT_EQ(events[0].loaded, 1);
+  ads.showInterstitial();
+  EXPECT_TRUE(ads.interstitialShowing());
+  EXPECT_TRUE(ads.pointer(10, 10, true)) << "it takes every touch";
+  EXPECT_TRUE(ads.interstitialShowing()) << "but only its close control closes it";
+  ads.backKey();
+  EXPECT_FALSE(ads.interstitialShowing());
+  events = ads.takeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, "interstitial_closed");
+  EXPECT_EQ(events[0].id, kAdNotificationId);
+}
+
+TEST(SimulatedAds, ABannerOfSizeKindSixFollowsTheDisplayDensity) {
+  SimulatedAdService ads(1920, 960);
+  EXPECT_FLOAT_EQ(ads.bannerWidth(), 640);
+  EXPECT_FLOAT_EQ(ads.bannerHeight(), 100);
+  ads.setDisplay(640, 360);
+  EXPECT_FLOAT_EQ(ads.bannerWidth(), 320) << "never below the banner's own size";
+}
+
+// With every load failing the app runs as it does without ads: nothing is shown, no flag rises,
+// and the rewarded retry waits for each failure report.
+TEST(SimulatedAds, WhenEveryLoadFailsNothingShowsAndRetriesAreSpaced) {
+  RecordingAudio audio;
+  RecordingBrowser browser;
+  RecordingDevice device;
+  FontSet fonts(assetDir() / "fonts");
+  SimulatedAdService ads(1920, 1080, {.failLoads = true, .foreignEvents = true});
+  Runtime rt(Services{audio, browser, device}, fonts);
+  App app(rt, ads);
+  rt.setScreens(buildScreens(app));
+  rt.start();
+  for (int k = 0; k < 600; ++k) {
+    ads.advance(1.0 / 60);
+    rt.frame({});
+  }
+  EXPECT_EQ(rt.currentScreen(), "menu");
+  EXPECT_EQ(app.adController().interstitial_loaded, 0);
+  EXPECT_EQ(app.adController().rewarded_loaded, 0);
+  DrawList layer;
+  Canvas c(layer, rt.layouts());
+  ads.draw(c);
+  EXPECT_TRUE(layer.empty());
+}
+
+}  // namespace
+}  // namespace sel
