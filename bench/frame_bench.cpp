@@ -1,65 +1,116 @@
-// One core frame on a screen of long wrapped texts, with the layout cache warm and cold.
+// What a frame costs: one core frame on each family of screens with the layout cache warm, a
+// layout cache miss, and one frame through the SDL back end on the software renderer.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
+
+#include "content/content.h"
+#include "kokology/kokology.h"
+#include "platform/sdl/sdl_app.h"
 #include "script/session.h"
 
 namespace sel {
 namespace {
 
-// A page of long texts, like the description and info pages: eight paragraphs wrapped at 1850.
-class LongTextPage final : public Element {
- public:
-  LongTextPage() : Element("LongTextPage") {
-    for (int k = 0; k < 8; ++k) {
-      text_ += "\r\nSeseorang dengan kepribadian ini senang merencanakan segala sesuatu dengan "
-               "teliti, menimbang pilihan dengan tenang, dan menepati janji kepada orang lain. ";
-    }
-  }
-  void drawMain(Canvas& c) const override {
-    c.text(960, 60, text_, {FontId::Arti, kBlack, HAlign::Center, VAlign::Top, 1850, 60});
-    c.text(960, 40, "Pernyataan 12", {FontId::Soal, kBlack, HAlign::Center, VAlign::Middle});
-  }
+// The app brought to a screen with the state that makes it draw its most.
+std::unique_ptr<Session> onScreen(const std::string& screen, const std::function<void(AppState&)>& setup) {
+  auto s = std::make_unique<Session>();
+  s->start();
+  while (s->rt.currentScreen() != "menu") s->frame();
+  setup(s->app.state);
+  s->rt.goToScreen(screen);
+  s->frame();
+  while (s->rt.dialogs().answer(Dialogs::Button::Ok)) s->frame();
+  setup(s->app.state);
+  s->frames(3);
+  return s;
+}
 
- private:
-  std::string text_;
+// The Kokology story with the most text, story and answers together.
+int longestStory() {
+  int best = 1;
+  std::size_t most = 0;
+  for (int n = 1; n <= kKokologyStories; ++n) {
+    const KokologyStory* st = kokologyStory(n);
+    std::size_t size = st->story.size();
+    for (const auto& a : st->answers) size += a.size();
+    if (size > most) most = size, best = n;
+  }
+  return best;
+}
+
+// The MBTI type whose three pages carry the most text.
+std::string heaviestType() {
+  std::string best;
+  std::size_t most = 0;
+  for (const auto& [key, fields] : mbtiTypes()) {
+    std::size_t size = 0;
+    for (const auto& [name, text] : fields) size += text.size();
+    if (size > most) most = size, best = key;
+  }
+  return best;
+}
+
+struct ScreenCase {
+  const char* name;
+  const char* screen;
+  std::function<void(AppState&)> setup;
 };
 
-Session& pageSession() {
-  static Session* s = [] {
-    auto* session = new Session;
-    session->start({{"page", {{[] { return std::make_unique<LongTextPage>(); }, 0, 0}}}});
-    return session;
-  }();
-  return *s;
+const std::vector<ScreenCase>& screenCases() {
+  static const std::vector<ScreenCase> cases{
+      {"menu", "menu", [](AppState&) {}},
+      {"mbti_test", "r_tes_mbti", [](AppState& s) { s.soal = 30, s.play = 1; }},
+      {"mbti_result", "r_hasil", [](AppState& s) { s.play = 1, s.i = 9, s.e = 6; }},
+      {"meaning_page", "r_arti", [](AppState& s) { s.hasil = heaviestType(); }},
+      {"advice_page", "r_saranDanKerja", [](AppState& s) { s.hasil = heaviestType(); }},
+      {"temperament_meaning", "r_arti", [](AppState& s) { s.hasil = "MELANKOLIS"; }},
+      {"temperament_test", "r_tes1", [](AppState& s) { s.soal = 20; }},
+      {"temperament_result", "r_hasil2", [](AppState& s) { s.jwbB = 20; }},
+      {"kokology_story", "r_kokologi_tes", [](AppState& s) { s.soal = longestStory(); }},
+      {"kokology_reading", "r_hasil3", [](AppState& s) { s.soal = 2, s.jawab = 4; }},
+      {"type_browser", "r_16Personality", [](AppState&) {}},
+      {"info_page", "r_help6", [](AppState&) {}},
+  };
+  return cases;
 }
 
-void BM_FrameWarmLayout(benchmark::State& state) {
-  Session& s = pageSession();
-  s.frame();
+void BM_CoreFrame(benchmark::State& state) {
+  const ScreenCase& c = screenCases()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(c.name);
+  auto s = onScreen(c.screen, c.setup);
   for (auto _ : state) {
-    s.frame();
-    benchmark::DoNotOptimize(s.rt.drawList().data());
+    s->frame();
+    benchmark::DoNotOptimize(s->rt.drawList().data());
   }
 }
-BENCHMARK(BM_FrameWarmLayout);
+BENCHMARK(BM_CoreFrame)->DenseRange(0, 11);
 
-void BM_FrameColdLayout(benchmark::State& state) {
-  Session& s = pageSession();
+// Every text of the page laid out again, as on the first frame of a screen.
+void BM_CoreFrameLayoutMiss(benchmark::State& state) {
+  auto s = onScreen("r_arti", [](AppState& st) { st.hasil = heaviestType(); });
   for (auto _ : state) {
-    s.rt.layouts().clear();
-    s.frame();
-    benchmark::DoNotOptimize(s.rt.drawList().data());
+    s->rt.layouts().clear();
+    s->frame();
   }
 }
-BENCHMARK(BM_FrameColdLayout);
+BENCHMARK(BM_CoreFrameLayoutMiss);
 
-// The real menu: seven buttons, the title and the wrapped description.
-void BM_MenuFrame(benchmark::State& state) {
-  static Session s;
-  while (s.rt.currentScreen() != "menu") s.frame();
-  for (auto _ : state) s.frame();
+// One frame drawn by the SDL back end on the software renderer at 1920 x 1080, caches warm.
+void BM_SoftwareSdlFrame(benchmark::State& state) {
+  const ScreenCase& c = screenCases()[static_cast<std::size_t>(state.range(0))];
+  state.SetLabel(c.name);
+  auto s = onScreen(c.screen, c.setup);
+  SoftwareShooter shooter(s->fonts);
+  std::string why;
+  shooter.shoot(s->rt.drawList(), "", why);
+  for (auto _ : state) {
+    s->frame();
+    shooter.shoot(s->rt.drawList(), "", why);
+  }
 }
-BENCHMARK(BM_MenuFrame);
+BENCHMARK(BM_SoftwareSdlFrame)->Arg(0)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sel

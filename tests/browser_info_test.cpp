@@ -376,7 +376,7 @@ TEST(InfoPages, EachPageIsCentredAsAWholeBlockOpeningLineIncluded) {
   }
 }
 
-TEST(InfoPages, TheCreditsAreFlushLeftAlsoAfterACentredPage) {
+TEST(InfoPages, TheCreditsAreFlushLeftAlsoNextToACentredPage) {
   auto check = [](const Session& s) {
     const TextCmd* t = pageText(s, "r_help8");
     ASSERT_NE(t, nullptr);
@@ -403,6 +403,11 @@ TEST(InfoPages, TheCreditsAreFlushLeftAlsoAfterACentredPage) {
     check(s);
     s.frame();
     check(s);
+    tap(s, "BackArrow");  // and the page before is centred again
+    ASSERT_EQ(s.rt.currentScreen(), "r_help7");
+    const TextCmd* t = pageText(s, "r_help7");
+    ASSERT_NE(t, nullptr);
+    for (const PlacedLine& l : t->lines) EXPECT_NEAR(l.x + l.width / 2, 960, 0.01) << l.text;
   }
 }
 

@@ -107,10 +107,6 @@ void KokologyAnswerButton::onReleaseOver() {
   app_.rt.goToScreen("r_hasil3");
 }
 
-KokologyStoryPanel::KokologyStoryPanel() : Element("KokologyStoryPanel") {
-  sprite = &sel::sprite("spr_kokology_story_panel");
-}
-
 // --- the interpretation -----------------------------------------------------------------------
 
 void KokologyInterpretationView::onKeyDown(Key k) {

@@ -53,10 +53,4 @@ class KokologyInterpretationView final : public AppElement {
   void drawMain(Canvas& c) const override;
 };
 
-// The dark panel the story is written on, in white.
-class KokologyStoryPanel final : public Element {
- public:
-  KokologyStoryPanel();
-};
-
 }  // namespace sel

@@ -102,9 +102,7 @@ Placement answerButton(App& app, int number, float x, float y) {
 }
 
 ScreenDef kokologyStory(App& app) {
-  ScreenDef s = page(app, "r_kokologi_tes", "bg_kokology", {.menuAtBottom = true});
-  s.elements.insert(s.elements.begin() + 1,
-                    {[] { return std::make_unique<KokologyStoryPanel>(); }, 0, 0});
+  ScreenDef s = page(app, "r_kokologi_tes", "bg_kokology_story", {.menuAtBottom = true});
   s.elements.push_back(answerButton(app, 1, 500, 570));
   s.elements.push_back(answerButton(app, 2, 1420, 570));
   s.elements.push_back(answerButton(app, 3, 500, 770));

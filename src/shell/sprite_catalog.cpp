@@ -15,6 +15,7 @@ constexpr std::array kSprites{
     SpriteInfo{"bg_mbti", 1, 1920, 1080, 0, 0},
     SpriteInfo{"bg_temperament", 1, 1920, 1080, 0, 0},
     SpriteInfo{"bg_kokology", 1, 1920, 1080, 0, 0},
+    SpriteInfo{"bg_kokology_story", 1, 1920, 1080, 0, 0},
     SpriteInfo{"bg_pages", 1, 1920, 1080, 0, 0},
     SpriteInfo{"bg_info", 1, 1920, 1080, 0, 0},
     SpriteInfo{"bg_browser", 1, 1920, 1080, 0, 0},
@@ -41,7 +42,6 @@ constexpr std::array kSprites{
     SpriteInfo{"spr_mbti_box", 1, 860, 120, 430, 60},
     SpriteInfo{"spr_pplus_tile", 1, 860, 140, 430, 70},
     SpriteInfo{"spr_kokology_answer", 1, 900, 140, 450, 70},
-    SpriteInfo{"spr_kokology_story_panel", 1, 1920, 440, 0, 0},
     SpriteInfo{"spr_type_button", 1, 260, 120, 130, 60},
     SpriteInfo{"spr_temperament_button", 1, 420, 130, 210, 65},
     // The four temperaments side by side, on the characteristics page of a temperament.

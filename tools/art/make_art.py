@@ -1216,9 +1216,9 @@ def character_frame(frame):
     return svg
 
 
-def story_panel():
-    """The night band across the top of a Kokology story, for the white story text."""
-    svg = Svg(1920, 440)
+def bg_kokology_story():
+    """The Kokology background with a night band across the top for the white story text."""
+    svg = bg_kokology()
     deep = shade(VIOLET, 0.55)
     svg.el("path", d="M0 0H1920V400C1600 450 1300 380 960 410C620 440 320 380 0 420Z",
            fill=shade(VIOLET, 0.35), opacity=0.5)
@@ -1268,6 +1268,7 @@ def images():
         "bg_mbti": [bg_mbti()],
         "bg_temperament": [bg_temperament()],
         "bg_kokology": [bg_kokology()],
+        "bg_kokology_story": [bg_kokology_story()],
         "bg_pages": [bg_pages()],
         "bg_info": [bg_info()],
         "bg_browser": [bg_browser()],
@@ -1290,7 +1291,6 @@ def images():
         "spr_mbti_box": [panel(860, 120, TEAL_FACE, TEAL)],
         "spr_pplus_tile": [panel(860, 140, CORAL_FACE, CORAL)],
         "spr_kokology_answer": [panel(900, 140, VIOLET_FACE, VIOLET)],
-        "spr_kokology_story_panel": [story_panel()],
         "spr_type_button": [plain_button(260, 120, FOREST)],
         "spr_temperament_button": [plain_button(420, 130, BERRY)],
     }

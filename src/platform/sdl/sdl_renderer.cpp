@@ -17,6 +17,25 @@ SDL_Color colour(std::uint32_t rgb, float alpha) {
           static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255))};
 }
 
+bool isOpaque(SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (SDL_LockSurface(s) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r = 0, g = 0, b = 0, a = 0;
+      SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
+      if (a != 255) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_UnlockSurface(s);
+  return opaque;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FontSet& fonts, std::filesystem::path spriteDir)
@@ -103,6 +122,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteInfo& info, int frame, int p
   if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
     if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph)) {
       tex = SDL_CreateTextureFromSurface(renderer_, s);
+      // A picture without any transparency (the backgrounds) is copied, not blended.
+      if (tex && isOpaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
       SDL_FreeSurface(s);
     }
     SDL_RWclose(rw);
@@ -168,59 +189,72 @@ void SdlRenderer::drawRect(const RectCmd& r) {
                      static_cast<int>(idx.size()));
 }
 
-const SdlRenderer::Cached* SdlRenderer::glyph(FontId font, char32_t cp) {
-  const std::string key = "g#" + std::to_string(static_cast<int>(font)) + '#' + std::to_string(cp) +
-                          '#' + std::to_string(std::lround(scale_ * 1000));
+// A whole line in its colour: drawing it is one copy, however many letters it has.
+const SdlRenderer::Cached* SdlRenderer::lineTexture(FontId font, std::uint32_t color, const std::string& text) {
+  const std::string key = "t#" + std::to_string(static_cast<int>(font)) + '#' + std::to_string(color) + '#' +
+                          std::to_string(std::lround(scale_ * 1000)) + '#' + text;
   if (auto it = cache_.find(key); it != cache_.end()) {
     ages_.splice(ages_.begin(), ages_, it->second.age);
     return &it->second;
   }
-  const GlyphBitmap g = fonts_.rasterise(font, cp, scale_);
+  const std::u32string cps = decodeUtf8(text);
+  const float ascent = fonts_.ascent(font) * scale_;
+  const int top = static_cast<int>(std::ceil(ascent)) + 2;  // pixels above the baseline
+  const int height = top + static_cast<int>(std::ceil(-fonts_.descent(font) * scale_)) + 2;
+  float widthUnits = 0;
+  for (std::size_t k = 0; k < cps.size(); ++k) {
+    widthUnits += fonts_.advance(font, cps[k], k + 1 < cps.size() ? cps[k + 1] : 0);
+  }
+  const int width = static_cast<int>(std::ceil(widthUnits * scale_)) + 8;
   Cached c;
-  c.xoff = g.xoff;
-  c.yoff = g.yoff;
-  if (g.width > 0 && g.height > 0) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (s) {
-      for (int row = 0; row < g.height; ++row) {
-        auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + row * s->pitch);
-        for (int col = 0; col < g.width; ++col) {
-          const Uint32 a = g.alpha[static_cast<std::size_t>(row * g.width + col)];
-          px[col] = (a << 24) | 0x00FFFFFFu;
-        }
+  c.xoff = -2;  // the line's left edge lies 2 pixels into the texture, for overhanging glyphs
+  c.yoff = -top;
+  std::vector<std::uint8_t> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  float pen = 2;
+  for (std::size_t k = 0; k < cps.size(); ++k) {
+    const char32_t cp = cps[k] == U'\t' ? U' ' : cps[k];
+    const GlyphBitmap g = fonts_.rasterise(font, cp, scale_);
+    const int gx = static_cast<int>(std::lround(pen)) + g.xoff, gy = top + g.yoff;
+    for (int row = 0; row < g.height; ++row) {
+      for (int col = 0; col < g.width; ++col) {
+        const int x = gx + col, y = gy + row;
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        std::uint8_t& a = alpha[static_cast<std::size_t>(y * width + x)];
+        a = std::max(a, g.alpha[static_cast<std::size_t>(row * g.width + col)]);
       }
-      c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-      if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-      SDL_FreeSurface(s);
     }
-    c.bytes = static_cast<std::size_t>(g.width * g.height * 4);
+    pen += fonts_.advance(font, cp, k + 1 < cps.size() ? cps[k + 1] : 0) * scale_;
+  }
+  if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    const Uint32 rgb = color & 0xFFFFFFu;
+    for (int row = 0; row < height; ++row) {
+      auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + row * s->pitch);
+      for (int col = 0; col < width; ++col) {
+        px[col] = (static_cast<Uint32>(alpha[static_cast<std::size_t>(row * width + col)]) << 24) | rgb;
+      }
+    }
+    c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    SDL_FreeSurface(s);
+    c.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   }
   remember(key, c);
   return &cache_[key];
 }
 
-// Each line was laid out by the core; here its glyphs go where the same metrics put them.
+// Each line was laid out by the core; here it goes where the same metrics put it.
 void SdlRenderer::drawText(const TextCmd& t) {
-  const SDL_Color c = colour(t.style.color, t.style.alpha);
+  const Uint8 alpha = colour(t.style.color, t.style.alpha).a;
   for (const PlacedLine& line : t.lines) {
-    const std::u32string cps = decodeUtf8(line.text);
-    float pen = line.x;
-    const int baseline = static_cast<int>(std::lround(line.baseline * scale_ + offY_));
-    for (std::size_t k = 0; k < cps.size(); ++k) {
-      const char32_t cp = cps[k] == U'\t' ? U' ' : cps[k];
-      const Cached* g = glyph(t.style.font, cp);
-      if (g && g->texture) {
-        SDL_Texture* tex = g->texture;
-        int tw = 0, th = 0;
-        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-        const SDL_Rect dst{static_cast<int>(std::lround(pen * scale_ + offX_)) + g->xoff,
-                           baseline + g->yoff, tw, th};
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-      }
-      pen += fonts_.advance(t.style.font, cp, k + 1 < cps.size() ? cps[k + 1] : 0);
-    }
+    if (line.text.find_first_not_of(' ') == std::string::npos) continue;
+    const Cached* c = lineTexture(t.style.font, t.style.color, line.text);
+    if (!c || !c->texture) continue;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(c->texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect dst{static_cast<int>(std::lround(line.x * scale_ + offX_)) + c->xoff,
+                       static_cast<int>(std::lround(line.baseline * scale_ + offY_)) + c->yoff, tw, th};
+    SDL_SetTextureAlphaMod(c->texture, alpha);
+    SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a DrawList with an SDL_Renderer: the 1920x1080 design letterboxed into the output.
-// Sprites are SVGs rasterised at the size they are drawn in device pixels; text is rasterised
-// glyph by glyph at the device's pixel size from the same fonts the core measured with.
+// Sprites are SVGs rasterised at the size they are drawn in device pixels; a text line is
+// rasterised once at the device's pixel size, glyph by glyph from the same fonts the core
+// measured with, and kept as one texture while it is on show.
 // Implements: sprites (scale, mirror, tint, alpha), rounded rectangles, text lines.
 // Does not: rotate sprites (nothing in the app turns).
 #include <SDL.h>
@@ -41,7 +42,7 @@ class SdlRenderer {
   void drawRect(const RectCmd& r);
   void drawText(const TextCmd& t);
   SDL_Texture* spriteTexture(const SpriteInfo& info, int frame, int pw, int ph);
-  const Cached* glyph(FontId font, char32_t cp);
+  const Cached* lineTexture(FontId font, std::uint32_t color, const std::string& text);
   void remember(const std::string& key, Cached c);
   void evict();
 
