@@ -40,13 +40,32 @@ std::vector<unsigned char> readFile(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::uint32_t be32(const std::vector<unsigned char>& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+         std::uint32_t{b[at + 3]};
+}
+
+// stb_truetype trusts the file's table directory; a truncated or damaged font must be refused
+// before it is read, so every table has to lie inside the file.
+bool tablesInside(const std::vector<unsigned char>& b) {
+  if (b.size() < 12) return false;
+  const std::size_t tables = (std::size_t{b[4]} << 8) | b[5];
+  if (tables == 0 || 12 + tables * 16 > b.size()) return false;
+  for (std::size_t k = 0; k < tables; ++k) {
+    const std::size_t rec = 12 + k * 16;
+    const std::uint64_t offset = be32(b, rec + 8), length = be32(b, rec + 12);
+    if (offset + length > b.size()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FontSet::FontSet(const std::filesystem::path& dir) {
   for (const FontSpec& spec : kFontSpecs) {
     auto f = std::make_unique<Face>();
     f->bytes = readFile(dir / spec.file);
-    if (stbtt_InitFont(&f->info, f->bytes.data(), stbtt_GetFontOffsetForIndex(f->bytes.data(), 0)) == 0) {
+    if (!tablesInside(f->bytes) || stbtt_InitFont(&f->info, f->bytes.data(), stbtt_GetFontOffsetForIndex(f->bytes.data(), 0)) == 0) {
       throw std::runtime_error("not a usable font: " + (dir / spec.file).string());
     }
     f->size = spec.size;

@@ -54,7 +54,8 @@ SDL_FPoint SdlRenderer::toDesign(float px, float py) const noexcept {
 }
 
 void SdlRenderer::render(const DrawList& list, int w, int h) {
-  scale_ = std::min(static_cast<float>(w) / 1920.f, static_cast<float>(h) / 1080.f);
+  // However small the window gets, the scale stays a usable number.
+  scale_ = std::max(1e-3f, std::min(static_cast<float>(w) / 1920.f, static_cast<float>(h) / 1080.f));
   offX_ = std::floor((static_cast<float>(w) - 1920.f * scale_) / 2);
   offY_ = std::floor((static_cast<float>(h) - 1080.f * scale_) / 2);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -1,0 +1,83 @@
+// What the platform can do to the app: damaged files, no sound, a window squeezed to a pixel.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_services.h"
+#include "script/session.h"
+
+namespace sel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fonts folder whose bold face is the real file cut short, or filled with noise.
+fs::path damagedFonts(const std::string& name, std::size_t keep, bool noise) {
+  const fs::path dir = fs::temp_directory_path() / ("selvarin-fonts-" + name);
+  fs::create_directories(dir);
+  fs::copy_file(assetDir() / "fonts" / "NotoSans-Regular.ttf", dir / "NotoSans-Regular.ttf",
+                fs::copy_options::overwrite_existing);
+  std::ifstream in(assetDir() / "fonts" / "NotoSans-Bold.ttf", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.resize(std::min(bytes.size(), keep));
+  if (noise) {
+    for (std::size_t k = 12; k < bytes.size(); k += 7) bytes[k] = static_cast<char>(0xFF);
+  }
+  std::ofstream(dir / "NotoSans-Bold.ttf", std::ios::binary) << bytes;
+  return dir;
+}
+
+TEST(PlatformFaults, ADamagedFontIsRefusedWithItsName) {
+  struct Row {
+    const char* name;
+    std::size_t keep;
+    bool noise;
+  };
+  for (const Row& r : {Row{"empty", 0, false}, Row{"header", 40, false}, Row{"half", 200000, false},
+                       Row{"noise", 1u << 30, true}}) {
+    SCOPED_TRACE(r.name);
+    const fs::path dir = damagedFonts(r.name, r.keep, r.noise);
+    try {
+      FontSet fonts(dir);
+      FAIL() << "a damaged font was taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("NotoSans-Bold.ttf"), std::string::npos) << e.what();
+    }
+    fs::remove_all(dir);
+  }
+}
+
+// Without the sound files the app goes on silently, and still knows what it is playing.
+TEST(PlatformFaults, MissingSoundsLeaveTheAppRunningSilently) {
+  SdlAudio audio(fs::temp_directory_path() / "selvarin-no-sounds");
+  audio.play("snd_where_we_started", true);
+  EXPECT_TRUE(audio.isPlaying("snd_where_we_started"));
+  audio.stop("snd_where_we_started");
+  EXPECT_FALSE(audio.isPlaying("snd_where_we_started"));
+}
+
+TEST(PlatformFaults, AWindowSqueezedToOnePixelAndBackDrawsOn) {
+  Session s;
+  s.frames(90);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(r, nullptr);
+  {
+    SdlRenderer renderer(r, s.fonts, assetDir() / "sprites");
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {1920, 1}, {1, 1080}, {1920, 1080}}) {
+      renderer.render(s.rt.drawList(), w, h);
+      const SDL_FPoint p = renderer.toDesign(0, 0);
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    }
+    const Uint32 px = static_cast<const Uint32*>(surface->pixels)[540 * surface->w + 1500];
+    EXPECT_NE(px & 0xFFFFFF, 0u) << "the menu is drawn again at full size";
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace sel
