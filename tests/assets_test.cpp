@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "script/session.h"
@@ -20,17 +19,21 @@ std::string slurp(const std::filesystem::path& p) {
 
 TEST(Assets, EverySpriteFrameIsAnSvgOfItsCataloguedSize) {
   const auto dir = assetDir() / "sprites";
-  const std::regex size(R"re(<svg[^>]*\bwidth="([0-9.]+)"[^>]*\bheight="([0-9.]+)")re");
+  // The size attributes of the root element, e.g. <svg ... width="520" height="140" ...>.
+  const auto attribute = [](const std::string& svg, const std::string& name) {
+    const std::size_t root = svg.find("<svg");
+    const std::size_t at = svg.find(" " + name + "=\"", root);
+    if (root == std::string::npos || at == std::string::npos || at > svg.find('>', root)) return -1.0f;
+    return std::stof(svg.substr(at + name.size() + 3));
+  };
   for (const SpriteInfo& s : allSprites()) {
     for (int f = 0; f < s.frames; ++f) {
       const auto file = dir / (std::string(s.name) + "_" + std::to_string(f) + ".svg");
       SCOPED_TRACE(file.string());
       const std::string svg = slurp(file);
       ASSERT_FALSE(svg.empty());
-      std::smatch m;
-      ASSERT_TRUE(std::regex_search(svg, m, size));
-      EXPECT_FLOAT_EQ(std::stof(m[1]), s.width);
-      EXPECT_FLOAT_EQ(std::stof(m[2]), s.height);
+      EXPECT_FLOAT_EQ(attribute(svg, "width"), s.width);
+      EXPECT_FLOAT_EQ(attribute(svg, "height"), s.height);
       EXPECT_EQ(svg.find("<text"), std::string::npos) << "the renderer draws no SVG text";
     }
     const auto extra = dir / (std::string(s.name) + "_" + std::to_string(s.frames) + ".svg");

@@ -6,6 +6,7 @@
 #include "script/session.h"
 #include "shell/menu.h"
 #include "shell/navigation.h"
+#include "shell/press_feedback.h"
 #include "shell/sprite_catalog.h"
 
 namespace sel {
@@ -188,18 +189,45 @@ TEST(Menu, PressAndReleaseOutsideClicksAndRestoresOnly) {
   EXPECT_EQ(s.rt.currentScreen(), "menu");
 }
 
+// A touch element that only notes where it was released over, so that the screen stays put.
+class ReleaseProbe final : public TouchElement {
+ public:
+  ReleaseProbe(App& app, std::vector<std::string>& log, std::string name)
+      : TouchElement("ReleaseProbe", app, kFeedbackGrowAndClick), log_(log) {
+    sprite = &sel::sprite("spr_btn_info");
+    setLabel(std::move(name));
+  }
+  void onReleaseOver() override { log_.push_back(label()); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
 TEST(Menu, PressOnOneReleaseOverAnotherRunsTheSecondAndRestoresBoth) {
+  {
+    Session s;
+    toMenu(s);
+    Element* mbti = find(s, "MbtiButton");
+    Element* info = find(s, "InfoButton");
+    s.frame({down(*mbti)});
+    s.frame({up(*info)});
+    EXPECT_EQ(s.rt.currentScreen(), "r_help");
+    EXPECT_EQ(s.app.state.play, 0) << "the MBTI button's action did not run";
+  }
   Session s;
-  toMenu(s);
-  Element* mbti = find(s, "MbtiButton");
-  Element* info = find(s, "InfoButton");
-  s.frame({down(*mbti)});
-  s.frame({up(*info)});
-  EXPECT_FLOAT_EQ(mbti->xscale, 1);
-  EXPECT_FLOAT_EQ(info->xscale, 1);
-  s.frame();
-  EXPECT_EQ(s.rt.currentScreen(), "r_help");
-  EXPECT_EQ(s.app.state.play, 0);
+  App& app = s.app;
+  std::vector<std::string> log;
+  s.start({{"probes",
+            {{[&] { return std::make_unique<ReleaseProbe>(app, log, "first"); }, 500, 500},
+             {[&] { return std::make_unique<ReleaseProbe>(app, log, "second"); }, 1400, 500}}}});
+  Element* first = s.rt.elements()[0].get();
+  Element* second = s.rt.elements()[1].get();
+  s.frame({down(*first)});
+  EXPECT_FLOAT_EQ(first->xscale, 1.2f);
+  s.frame({up(*second)});
+  EXPECT_EQ(log, std::vector<std::string>{"second"});
+  EXPECT_FLOAT_EQ(first->xscale, 1);
+  EXPECT_FLOAT_EQ(second->xscale, 1);
 }
 
 TEST(Menu, TapsAskForInterstitialsAndBrowserButtonsHideTheBanner) {

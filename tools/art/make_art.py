@@ -588,7 +588,7 @@ def bg_menu():
     bg_base(svg, MIST, mix(MIST, CREAM, 0.6))
     top_waves(svg, OCEAN)
     corner_cluster(svg, "l", 380, TEAL, 11, 0.85, VIOLET)
-    corner_cluster(svg, "r", 420, CORAL, 12, 0.85, BERRY)
+    corner_cluster(svg, "r", 420, CORAL, 12, 0.85, BERRY, extras=False)  # clear of the menu text
     corner_cluster(svg, "l", 830, VIOLET, 13, 0.6, extras=False)
     corner_cluster(svg, "r", 830, FOREST, 14, 0.6, extras=False)
     return svg
