@@ -233,6 +233,7 @@ void Runtime::applyScreenChange() {
 
 void Runtime::enter(int index) {
   for (const auto& e : elements_) e->onScreenEnd();
+  for (auto& e : elements_) e.reset();  // in creation order, whatever the library's clear() does
   elements_.clear();
   spawned_.clear();
   pressedOn_.clear();

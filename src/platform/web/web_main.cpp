@@ -1,0 +1,245 @@
+// The app in a phone's browser: the same core, drawn on a Canvas2D and driven by pointer and key
+// events, through a handful of JavaScript calls (web/app.js holds their other half).
+// Implements: drawing (sprites as SVG images, rectangles, text lines with the same font files as
+// web fonts), pointer and keys, the three sounds, links in a new tab, the simulated ad service,
+// pausing while the page is hidden. Does not: native dialogs (the core draws its own).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ads/simulated_ad_service.h"
+#include "engine/runtime.h"
+#include "shell/app.h"
+#include "shell/screens.h"
+#include "text/font_set.h"
+
+// --- the JavaScript half ----------------------------------------------------------------------
+
+EM_JS(void, js_begin, (double scale, double offX, double offY), { SelvarinWeb.begin(scale, offX, offY); });
+EM_JS(void, js_sprite, (const char* name, int frame, double x, double y, double w, double h, int tint, double alpha,
+                        int flipX, int flipY),
+      { SelvarinWeb.sprite(UTF8ToString(name), frame, x, y, w, h, tint, alpha, flipX, flipY); });
+EM_JS(void, js_rect, (double x, double y, double w, double h, double r, int color, double alpha),
+      { SelvarinWeb.rect(x, y, w, h, r, color, alpha); });
+EM_JS(void, js_text, (int font, int color, double alpha, double x, double baseline, const char* text),
+      { SelvarinWeb.text(font, color, alpha, x, baseline, UTF8ToString(text)); });
+EM_JS(int, js_canvas_width, (), { return SelvarinWeb.canvasWidth(); });
+EM_JS(int, js_canvas_height, (), { return SelvarinWeb.canvasHeight(); });
+EM_JS(double, js_pixel_ratio, (), { return window.devicePixelRatio || 1; });
+EM_JS(int, js_is_ios, (), { return /iPad|iPhone|iPod/.test(navigator.userAgent) ? 1 : 0; });
+EM_JS(void, js_audio_play, (const char* name, int loop), { SelvarinWeb.play(UTF8ToString(name), loop); });
+EM_JS(void, js_audio_stop, (const char* name), { SelvarinWeb.stop(UTF8ToString(name)); });
+EM_JS(int, js_audio_playing, (const char* name), { return SelvarinWeb.playing(UTF8ToString(name)); });
+EM_JS(void, js_open, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+namespace sel {
+namespace {
+
+class WebAudio final : public Audio {
+ public:
+  void play(std::string_view s, bool loop) override { js_audio_play(std::string(s).c_str(), loop ? 1 : 0); }
+  void stop(std::string_view s) override { js_audio_stop(std::string(s).c_str()); }
+  [[nodiscard]] bool isPlaying(std::string_view s) const override {
+    return js_audio_playing(std::string(s).c_str()) != 0;
+  }
+};
+
+class WebBrowser final : public Browser {
+ public:
+  void openUrl(std::string_view url, std::string_view) override { js_open(std::string(url).c_str()); }
+};
+
+class WebDevice final : public DeviceInfo {
+ public:
+  [[nodiscard]] int displayWidth() const override { return js_canvas_width(); }
+  [[nodiscard]] int displayHeight() const override { return js_canvas_height(); }
+  [[nodiscard]] bool isIos() const override { return js_is_ios() != 0; }
+};
+
+struct Letterbox {
+  double scale = 1, offX = 0, offY = 0;
+};
+
+Letterbox letterbox() {
+  const double w = js_canvas_width(), h = js_canvas_height();
+  Letterbox l;
+  l.scale = std::max(1e-3, std::min(w / kDesignWidth, h / kDesignHeight));
+  l.offX = std::floor((w - kDesignWidth * l.scale) / 2);
+  l.offY = std::floor((h - kDesignHeight * l.scale) / 2);
+  return l;
+}
+
+void drawList(const DrawList& list) {
+  for (const DrawCmd& c : list) {
+    switch (c.kind) {
+      case DrawCmd::Kind::Sprite: {
+        const SpriteCmd& s = c.sprite;
+        const SpriteInfo& info = *s.sprite;
+        const double w = info.width * std::fabs(s.xscale), h = info.height * std::fabs(s.yscale);
+        double left = s.x - info.originX * s.xscale, top = s.y - info.originY * s.yscale;
+        if (s.xscale < 0) left -= w;
+        if (s.yscale < 0) top -= h;
+        const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
+        js_sprite(std::string(info.name).c_str(), frame, left, top, w, h, static_cast<int>(s.tint), s.alpha,
+                  s.xscale < 0, s.yscale < 0);
+        break;
+      }
+      case DrawCmd::Kind::Rect: {
+        const RectCmd& r = c.rect;
+        js_rect(r.x, r.y, r.w, r.h, r.radius, static_cast<int>(r.color), r.alpha);
+        break;
+      }
+      case DrawCmd::Kind::Text:
+        for (const PlacedLine& l : c.text.lines) {
+          if (l.text.find_first_not_of(' ') == std::string::npos) continue;
+          js_text(static_cast<int>(c.text.style.font), static_cast<int>(c.text.style.color), c.text.style.alpha,
+                  l.x, l.baseline, l.text.c_str());
+        }
+        break;
+    }
+  }
+}
+
+// Everything of one run, made once the fonts are in the file system.
+struct WebApp {
+  WebApp()
+      : fonts("/fonts"),
+        simulated(js_canvas_width(), js_canvas_height()),
+        rt(Services{audio, browser, device}, fonts),
+        app(rt, simulated) {
+    rt.setScreens(buildScreens(app));
+    rt.start();
+  }
+  WebAudio audio;
+  WebBrowser browser;
+  WebDevice device;
+  FontSet fonts;
+  SimulatedAdService simulated;
+  Runtime rt;
+  App app;
+  std::vector<InputEvent> input;
+  DrawList adLayer;
+  double last = -1, pending = 0;
+  bool paused = false;
+};
+
+std::unique_ptr<WebApp> gApp;
+
+void tick() {
+  WebApp& w = *gApp;
+  const double now = emscripten_get_now() / 1000.0;
+  if (w.paused) {
+    w.last = -1;
+    return;
+  }
+  constexpr double kTick = 1.0 / kFramesPerSecond;
+  w.pending += w.last < 0 ? kTick : now - w.last;
+  w.last = now;
+  w.simulated.setDisplay(js_canvas_width(), js_canvas_height());
+  for (int steps = 0; w.pending >= kTick && steps < 5; ++steps, w.pending -= kTick) {
+    w.simulated.advance(kTick);
+    w.rt.frame(w.input);
+    w.input.clear();
+  }
+  if (w.pending > kTick) w.pending = 0;
+  const Letterbox l = letterbox();
+  js_begin(l.scale, l.offX, l.offY);
+  drawList(w.rt.drawList());
+  // The ad service's layer, in display pixels, above the app.
+  w.adLayer.clear();
+  Canvas c(w.adLayer, w.rt.layouts());
+  w.simulated.draw(c);
+  js_begin(1, 0, 0);
+  drawList(w.adLayer);
+}
+
+}  // namespace
+}  // namespace sel
+
+// --- what the page calls --------------------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sel_start() {
+  try {
+    sel::gApp = std::make_unique<sel::WebApp>();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "selvarin: %s\n", e.what());
+    return;
+  }
+  emscripten_set_main_loop(sel::tick, 0, 0);
+}
+
+// type: 0 down, 1 up, 2 move, 3 key down, 4 key up; x, y in canvas pixels; key as sel::Key.
+EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
+  if (!sel::gApp) return;
+  sel::WebApp& w = *sel::gApp;
+  if (w.simulated.interstitialShowing()) {
+    if (type == 1) w.simulated.pointer(static_cast<float>(x), static_cast<float>(y), true);
+    if (type == 3 && key == static_cast<int>(sel::Key::Back)) w.simulated.backKey();
+    return;
+  }
+  const sel::Letterbox l = sel::letterbox();
+  const auto dx = static_cast<float>((x - l.offX) / l.scale), dy = static_cast<float>((y - l.offY) / l.scale);
+  using T = sel::InputEvent::Type;
+  const T types[] = {T::PointerDown, T::PointerUp, T::PointerMove, T::KeyDown, T::KeyUp};
+  if (type < 0 || type > 4 || key < 0 || key >= sel::kKeyCount) return;
+  w.input.push_back({types[type], dx, dy, static_cast<sel::Key>(key)});
+}
+
+EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
+  if (sel::gApp) sel::gApp->paused = paused != 0;
+}
+
+// For the browser test: "screen", "texts" (every text of the last frame, one a line), or
+// "element CLASS K" (the K-th element's centre in CSS pixels, "x y").
+EMSCRIPTEN_KEEPALIVE const char* sel_query(const char* what) {
+  static std::string out;
+  out.clear();
+  if (!sel::gApp) return out.c_str();
+  sel::WebApp& w = *sel::gApp;
+  std::istringstream in(what);
+  std::string verb;
+  in >> verb;
+  if (verb == "screen") {
+    out = w.rt.currentScreen();
+  } else if (verb == "texts") {
+    for (const sel::DrawCmd& c : w.rt.drawList()) {
+      if (c.kind == sel::DrawCmd::Kind::Text) out += c.text.text + "\n";
+    }
+  } else if (verb == "state") {
+    out = w.app.state.describe();
+  } else if (verb == "element") {
+    std::string cls;
+    int k = 1;
+    in >> cls >> k;
+    int seen = 0;
+    for (const auto& e : w.rt.elements()) {
+      if (e->className() != cls || ++seen != k) continue;
+      const sel::Box b = e->box();
+      const sel::Letterbox l = sel::letterbox();
+      const double ratio = js_pixel_ratio();
+      const double x = ((b.left + b.right) / 2 * l.scale + l.offX) / ratio;
+      const double y = ((b.top + b.bottom) / 2 * l.scale + l.offY) / ratio;
+      out = std::to_string(x) + " " + std::to_string(y);
+    }
+  } else if (verb == "dialog") {
+    for (const auto& b : w.rt.dialogs().buttons()) {
+      const sel::Letterbox l = sel::letterbox();
+      const double ratio = js_pixel_ratio();
+      out += b.caption + " " + std::to_string(((b.rect.x + b.rect.w / 2) * l.scale + l.offX) / ratio) + " " +
+             std::to_string(((b.rect.y + b.rect.h / 2) * l.scale + l.offY) / ratio) + "\n";
+    }
+  }
+  return out.c_str();
+}
+
+}  // extern "C"
+
+int main() { return 0; }

@@ -1,0 +1,94 @@
+// Plays a complete MBTI run in Debian's Chromium on a phone-sized touch screen, by taps, and
+// checks the result screen. Usage: node mbti_run.mjs [WEB_BUILD_DIR] [SCREENSHOT_DIR]
+// The browser is chromium on PATH, or the one named by SELVARIN_CHROMIUM; none is downloaded.
+import { chromium } from "playwright-core";
+import { execSync } from "node:child_process";
+import { createServer } from "node:http";
+import { readFile, mkdir } from "node:fs/promises";
+import { extname, join, resolve } from "node:path";
+
+const root = resolve(process.argv[2] || "../../build-web");
+const shots = resolve(process.argv[3] || "out");
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+                ".svg": "image/svg+xml", ".ttf": "font/ttf", ".ogg": "audio/ogg", ".txt": "text/plain" };
+
+function fail(why) {
+  console.error("web test: " + why);
+  process.exit(1);
+}
+
+const server = createServer(async (req, res) => {
+  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
+  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+  try {
+    const body = await readFile(file);
+    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(body);
+  } catch { res.writeHead(404).end(); }
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
+                                                               { shell: "/bin/sh" }).toString().trim();
+const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+              "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
+const browser = await chromium.launch({ executablePath, args, headless: true });
+const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
+                                           isMobile: true, hasTouch: true });
+const page = await context.newPage();
+const errors = [];
+page.on("pageerror", (e) => errors.push(String(e)));
+page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+page.on("response", (r) => { if (r.status() >= 400) errors.push(`${r.status()} ${r.url()}`); });
+
+const query = (q) => page.evaluate((q) => Module.ccall("sel_query", "string", ["string"], [q]), q);
+async function until(what, test, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await query(what);
+    if (test(value)) return value;
+    if (Date.now() > end) fail(`waited for ${what}, last saw: ${JSON.stringify(value).slice(0, 300)}`);
+    await page.waitForTimeout(20);
+  }
+}
+async function tapElement(cls, k = 1) {
+  const at = await until(`element ${cls} ${k}`, (v) => v.length > 0);
+  const [x, y] = at.split(" ").map(Number);
+  await page.touchscreen.tap(x, y);
+}
+const soal = async () => Number((await query("state")).match(/soal=(-?\d+)/)[1]);
+
+const started = Date.now();
+await page.goto(url);
+await page.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 });
+const loadMs = Date.now() - started;
+await until("screen", (s) => s === "menu", 10000);
+await mkdir(shots, { recursive: true });
+await page.waitForTimeout(300);
+await page.screenshot({ path: join(shots, "web_menu.png") });
+
+await tapElement("MbtiButton");
+await until("screen", (s) => s === "r_tes_mbti");
+const ok = (await until("dialog", (d) => d.startsWith("OK "))).split("\n")[0].split(" ");
+await page.touchscreen.tap(Number(ok[1]), Number(ok[2]));
+await until("dialog", (d) => d === "");
+for (let item = 1; item <= 60; item++) {
+  await until("state", (s) => s.includes(`soal=${item} `));
+  const texts = await query("texts");
+  if (!texts.includes(`Pernyataan ${item}\n`)) fail(`item ${item} is not on screen`);
+  await tapElement("MbtiAnswerBoxA");
+}
+await until("screen", (s) => s === "r_hasil");
+const texts = await until("texts", (t) => t.includes("ISTP"));
+for (const line of ["INTROVERT (I) = 60%", "EKTROVERT (E) = 40%", "SENSING (S) = 80%", "INTUITION (N) = 20%",
+                    "THINGKING (T) = 73%", "FEELING (F) = 27%", "JUDGING (J) = 40%", "PERCEIVING (P) = 60%"]) {
+  if (!texts.includes(line + "\n")) fail(`the result lacks "${line}"`);
+}
+await page.waitForTimeout(200);
+await page.screenshot({ path: join(shots, "web_mbti_result.png") });
+if (await soal() !== 61) fail("the test did not end after item 60");
+if (errors.length) fail("the page reported errors:\n" + errors.join("\n"));
+console.log(`web test: a full MBTI run by touch gave ISTP; page ready in ${loadMs} ms; screenshots in ${shots}`);
+await browser.close();
+server.close();
