@@ -89,6 +89,18 @@ await page.waitForTimeout(200);
 await page.screenshot({ path: join(shots, "web_mbti_result.png") });
 if (await soal() !== 61) fail("the test did not end after item 60");
 if (errors.length) fail("the page reported errors:\n" + errors.join("\n"));
-console.log(`web test: a full MBTI run by touch gave ISTP; page ready in ${loadMs} ms; screenshots in ${shots}`);
+
+// Once loaded, the app opens without a network: the service worker keeps its files.
+await page.evaluate(() => navigator.serviceWorker.ready);
+await page.waitForFunction(async () => (await caches.keys()).length > 0 &&
+                                      (await (await caches.open((await caches.keys())[0])).keys()).length > 100,
+                           null, { timeout: 10000 });
+await context.setOffline(true);
+await page.reload();
+await page.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 });
+await until("screen", (s) => s === "r_splash" || s === "menu");
+await context.setOffline(false);
+console.log(`web test: a full MBTI run by touch gave ISTP; page ready in ${loadMs} ms; it opens offline; ` +
+            `screenshots in ${shots}`);
 await browser.close();
 server.close();
