@@ -173,13 +173,29 @@ TEST(TypeDescriptions, EveryPageFitsOnTheScreen) {
       s.rt.goToScreen(screen);
       s.frames(2);
       float adviceBottom = 0, professionsTop = 1e9f;
+      std::vector<Box> controls;
+      for (const auto& e : s.rt.elements()) {
+        const std::string_view cls = e->className();
+        if (cls == "MenuButton" || cls == "NextArrow" || cls == "BackArrow" || cls == "DetailLabelButton" ||
+            cls == "DetailButton") {
+          controls.push_back(e->box());
+        }
+      }
       for (const DrawCmd& c : s.rt.drawList()) {
-        if (c.kind != DrawCmd::Kind::Text || c.pass != Pass::Overlay) continue;
+        if (c.kind != DrawCmd::Kind::Text || c.pass != Pass::Overlay || c.text.text == "MENU") continue;
         for (const PlacedLine& l : c.text.lines) {
           if (l.text.empty()) continue;
           EXPECT_GE(l.x, 0) << l.text;
           EXPECT_LE(l.x + l.width, 1920) << l.text;
           EXPECT_LE(l.baseline, 1080 - 110 + 10) << l.text;
+          // The glyphs' box: from the ascent above the baseline to the descent below it.
+          const FontId f = c.text.style.font;
+          const Box glyphs{l.x, l.baseline - s.fonts.ascent(f) * 0.75f, l.x + l.width, l.baseline - s.fonts.descent(f)};
+          for (const Box& b : controls) {
+            const bool apart = glyphs.right <= b.left || b.right <= glyphs.left || glyphs.bottom <= b.top ||
+                               b.bottom <= glyphs.top;
+            EXPECT_TRUE(apart) << "\"" << l.text << "\" runs into a control";
+          }
           if (c.text.text.rfind("\r\nPROFESI", 0) == 0) continue;
           if (findMbtiDescription(key) && c.text.text == findMbtiDescription(key)->advice) {
             adviceBottom = std::max(adviceBottom, l.baseline);

@@ -124,6 +124,26 @@ TEST(MbtiRun, AnsweringEveryItemGivesItsTypeAndPercentages) {
   }
 }
 
+// Whatever the answers, each dimension's two counters add up to its 15 items.
+TEST(MbtiRun, RandomCompleteRunsSumToFifteenPerDimension) {
+  for (unsigned seed : {1u, 7u, 42u}) {
+    Session s;
+    startTest(s);
+    unsigned x = seed;
+    for (int item = 1; item <= 60; ++item) {
+      x = x * 1103515245u + 12345u;
+      tap(s, (x >> 16) & 1 ? "MbtiAnswerBoxA" : "MbtiAnswerBoxB");
+    }
+    s.frame();
+    ASSERT_EQ(s.rt.currentScreen(), "r_hasil") << seed;
+    const AppState& st = s.app.state;
+    EXPECT_EQ(st.i + st.e, 15);
+    EXPECT_EQ(st.s + st.n, 15);
+    EXPECT_EQ(st.t + st.f, 15);
+    EXPECT_EQ(st.j + st.p, 15);
+  }
+}
+
 TEST(MbtiRun, PressOnAReleasedOverBCountsAsBAndRestoresBoth) {
   Session s;
   startTest(s);
