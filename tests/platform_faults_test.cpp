@@ -58,6 +58,25 @@ TEST(PlatformFaults, MissingSoundsLeaveTheAppRunningSilently) {
   EXPECT_FALSE(audio.isPlaying("snd_where_we_started"));
 }
 
+// No audio device at all: the app goes on without sound.
+TEST(PlatformFaults, NoAudioDeviceLeavesTheAppRunningSilently) {
+  const char* before = SDL_getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  {
+    SdlAudio audio(soundDir());
+    EXPECT_FALSE(audio.hasDevice());
+    audio.play("snd_button", false);
+    audio.play("snd_legendary", true);
+    EXPECT_TRUE(audio.isPlaying("snd_legendary"));
+    audio.pauseAll();
+    audio.resumeAll();
+    audio.stop("snd_legendary");
+    EXPECT_FALSE(audio.isPlaying("snd_legendary"));
+  }
+  SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
 TEST(PlatformFaults, AWindowSqueezedToOnePixelAndBackDrawsOn) {
   Session s;
   s.frames(90);
