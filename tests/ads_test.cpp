@@ -2,6 +2,8 @@
 // ad service.
 #include <gtest/gtest.h>
 
+#include "support.h"
+
 #include "ads/ad_config.h"
 #include "ads/simulated_ad_service.h"
 #include "script/session.h"
@@ -10,25 +12,7 @@
 namespace sel {
 namespace {
 
-Element* find(Session& s, std::string_view cls) {
-  for (const auto& e : s.rt.elements()) {
-    if (e->className() == cls) return e.get();
-  }
-  return nullptr;
-}
-
-void tap(Session& s, std::string_view cls) {
-  Element* e = find(s, cls);
-  ASSERT_NE(e, nullptr) << cls;
-  const Box b = e->box();
-  const float x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
-  s.frame({{InputEvent::Type::PointerDown, x, y}, {InputEvent::Type::PointerUp, x, y}});
-}
-
-void toMenu(Session& s) {
-  s.start();
-  while (s.rt.currentScreen() != "menu") s.frame();
-}
+using namespace test;
 
 int countOf(const std::vector<std::string>& calls, const std::string& op) {
   int n = 0;

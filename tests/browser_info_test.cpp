@@ -1,6 +1,8 @@
 // The two browsers (r_16Personality, r_personality_plus) and the info pages r_help .. r_help8.
 #include <gtest/gtest.h>
 
+#include "support.h"
+
 #include <algorithm>
 #include <set>
 
@@ -16,38 +18,9 @@
 namespace sel {
 namespace {
 
-Element* find(Session& s, std::string_view cls) {
-  for (const auto& e : s.rt.elements()) {
-    if (e->className() == cls) return e.get();
-  }
-  return nullptr;
-}
-
-Element* findLabel(Session& s, std::string_view cls, std::string_view label) {
-  for (const auto& e : s.rt.elements()) {
-    if (e->className() == cls && e->label() == label) return e.get();
-  }
-  return nullptr;
-}
-
-InputEvent at(InputEvent::Type t, const Element& e) {
-  const Box b = e.box();
-  return {t, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-
-void tap(Session& s, std::string_view cls) {
-  Element* e = find(s, cls);
-  ASSERT_NE(e, nullptr) << cls << " on " << s.rt.currentScreen();
-  s.frame({at(InputEvent::Type::PointerDown, *e), at(InputEvent::Type::PointerUp, *e)});
-}
+using namespace test;
 
 InputEvent key(InputEvent::Type t, Key k) { return {t, 0, 0, k}; }
-
-void toMenu(Session& s) {
-  s.start();
-  for (int k = 0; k < 200 && s.rt.currentScreen() != "menu"; ++k) s.frame();
-  ASSERT_EQ(s.rt.currentScreen(), "menu");
-}
 
 struct BrowserPage {
   const char* screen;
@@ -76,12 +49,6 @@ bool drewStartingWith(const Session& s, std::string_view prefix) {
     if (c.kind == DrawCmd::Kind::Text && c.text.text.rfind(prefix, 0) == 0) return true;
   }
   return false;
-}
-
-int sounds(const Session& s, std::string_view op, std::string_view sound) {
-  int n = 0;
-  for (const auto& c : s.audio.calls) n += c.op == op && c.sound == sound ? 1 : 0;
-  return n;
 }
 
 float glyphMiddle(const Session& s, FontId f) { return (s.fonts.ascent(f) + s.fonts.descent(f)) / 2; }
@@ -429,17 +396,6 @@ TEST(InfoPages, BackHeldAsksOnceAndNoKeepsThePage) {
     s.frame();
     EXPECT_FALSE(s.rt.dialogs().shown());
     EXPECT_EQ(s.rt.currentScreen(), screen);
-  }
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t k = text.find("\r\n", start);
-    out.push_back(text.substr(start, k == std::string::npos ? std::string::npos : k - start));
-    if (k == std::string::npos) return out;
-    start = k + 2;
   }
 }
 

@@ -1,6 +1,8 @@
 // The content tables keep their forms, and every text fits where it is drawn.
 #include <gtest/gtest.h>
 
+#include "support.h"
+
 #include <set>
 #include <sstream>
 
@@ -12,18 +14,8 @@
 namespace sel {
 namespace {
 
-std::size_t chars(std::string_view s) { return decodeUtf8(s).size(); }
+using namespace test;
 
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t k = text.find("\r\n", start);
-    out.push_back(text.substr(start, k == std::string::npos ? std::string::npos : k - start));
-    if (k == std::string::npos) return out;
-    start = k + 2;
-  }
-}
 
 int words(const std::string& text) {
   std::istringstream in(text);

@@ -2,6 +2,8 @@
 // twenty-one stories with their answers and readings.
 #include <gtest/gtest.h>
 
+#include "support.h"
+
 #include <algorithm>
 #include <set>
 
@@ -13,33 +15,13 @@
 namespace sel {
 namespace {
 
-Element* find(Session& s, std::string_view cls) {
-  for (const auto& e : s.rt.elements()) {
-    if (e->className() == cls) return e.get();
-  }
-  return nullptr;
-}
+using namespace test;
 
 Element* answerButton(Session& s, int number) {
   for (const auto& e : s.rt.elements()) {
     if (e->className() == "KokologyAnswerButton" && e->label() == std::to_string(number)) return e.get();
   }
   return nullptr;
-}
-
-InputEvent at(InputEvent::Type t, const Element& e) {
-  const Box b = e.box();
-  return {t, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-
-void tapElement(Session& s, const Element& e) {
-  s.frame({at(InputEvent::Type::PointerDown, e), at(InputEvent::Type::PointerUp, e)});
-}
-
-void tap(Session& s, std::string_view cls) {
-  Element* e = find(s, cls);
-  ASSERT_NE(e, nullptr) << cls << " on " << s.rt.currentScreen();
-  tapElement(s, *e);
 }
 
 void tapAnswer(Session& s, int number) {
@@ -49,12 +31,6 @@ void tapAnswer(Session& s, int number) {
 }
 
 InputEvent key(InputEvent::Type t, Key k) { return {t, 0, 0, k}; }
-
-void toMenu(Session& s) {
-  s.start();
-  for (int k = 0; k < 200 && s.rt.currentScreen() != "menu"; ++k) s.frame();
-  ASSERT_EQ(s.rt.currentScreen(), "menu");
-}
 
 void startQuiz(Session& s) {
   toMenu(s);
@@ -76,12 +52,6 @@ void showStory(Session& s, int n) {
 bool threeAnswers(int story) { return story == 4 || story == 12 || story == 14 || story == 18 || story == 20; }
 int answerCount(int story) { return threeAnswers(story) ? 3 : 4; }
 
-int sounds(const Session& s, std::string_view op, std::string_view sound) {
-  int n = 0;
-  for (const auto& c : s.audio.calls) n += c.op == op && c.sound == sound ? 1 : 0;
-  return n;
-}
-
 int answerSprites(const Session& s) {
   int n = 0;
   for (const DrawCmd& c : s.rt.drawList()) {
@@ -96,17 +66,6 @@ std::vector<const DrawCmd*> mainTexts(const Session& s) {
     if (c.kind == DrawCmd::Kind::Text && c.pass == Pass::Main) out.push_back(&c);
   }
   return out;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t k = text.find("\r\n", start);
-    out.push_back(text.substr(start, k == std::string::npos ? std::string::npos : k - start));
-    if (k == std::string::npos) return out;
-    start = k + 2;
-  }
 }
 
 std::string trim(const std::string& s) {
@@ -124,7 +83,6 @@ std::string firstTextLine(const std::string& meaning) {
   return "";
 }
 
-std::size_t chars(std::string_view s) { return decodeUtf8(s).size(); }
 
 // --- the story screen -------------------------------------------------------------------------
 

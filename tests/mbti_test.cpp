@@ -1,6 +1,8 @@
 // The MBTI test, its result and the description pages, on the recording back end.
 #include <gtest/gtest.h>
 
+#include "support.h"
+
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
 #include "script/session.h"
@@ -9,23 +11,7 @@
 namespace sel {
 namespace {
 
-Element* find(Session& s, std::string_view cls) {
-  for (const auto& e : s.rt.elements()) {
-    if (e->className() == cls) return e.get();
-  }
-  return nullptr;
-}
-
-InputEvent at(InputEvent::Type t, const Element& e) {
-  const Box b = e.box();
-  return {t, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-
-void tap(Session& s, std::string_view cls) {
-  Element* e = find(s, cls);
-  ASSERT_NE(e, nullptr) << cls << " on " << s.rt.currentScreen();
-  s.frame({at(InputEvent::Type::PointerDown, *e), at(InputEvent::Type::PointerUp, *e)});
-}
+using namespace test;
 
 void startTest(Session& s) {
   s.start();
@@ -34,19 +20,6 @@ void startTest(Session& s) {
   ASSERT_EQ(s.rt.currentScreen(), "r_tes_mbti");
   ASSERT_TRUE(s.rt.dialogs().answer(Dialogs::Button::Ok));
   s.frame();
-}
-
-std::vector<std::string> texts(const Session& s) {
-  std::vector<std::string> out;
-  for (const DrawCmd& c : s.rt.drawList()) {
-    if (c.kind == DrawCmd::Kind::Text) out.push_back(c.text.text);
-  }
-  return out;
-}
-
-bool drew(const Session& s, const std::string& t) {
-  const auto all = texts(s);
-  return std::find(all.begin(), all.end(), t) != all.end();
 }
 
 TEST(ScoringKey, EachDimensionHasFifteenItemsAndTheBoxesTotalsAreAsDesigned) {

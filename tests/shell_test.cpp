@@ -1,6 +1,8 @@
 // The app shell on the recording back end: reset table, splash, menu, music, navigation.
 #include <gtest/gtest.h>
 
+#include "support.h"
+
 #include <functional>
 
 #include "script/session.h"
@@ -12,35 +14,10 @@
 namespace sel {
 namespace {
 
+using namespace test;
+
 // Finds the first element of a class on the current screen.
-Element* find(Session& s, std::string_view cls) {
-  for (const auto& e : s.rt.elements()) {
-    if (e->className() == cls) return e.get();
-  }
-  return nullptr;
-}
-
-InputEvent down(const Element& e) {
-  const Box b = e.box();
-  return {InputEvent::Type::PointerDown, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-InputEvent up(const Element& e) {
-  const Box b = e.box();
-  return {InputEvent::Type::PointerUp, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-void tap(Session& s, std::string_view cls) {
-  Element* e = find(s, cls);
-  ASSERT_NE(e, nullptr) << cls << " on " << s.rt.currentScreen();
-  s.frame({down(*e), up(*e)});
-}
-
 // Runs the real app to its menu.
-void toMenu(Session& s) {
-  s.start();
-  for (int k = 0; k < 200 && s.rt.currentScreen() != "menu"; ++k) s.frame();
-  ASSERT_EQ(s.rt.currentScreen(), "menu");
-}
-
 void fillState(AppState& st) {
   st.soal = 9;
   st.i = st.e = st.s = st.n = st.t = st.f = st.j = st.p = 5;

@@ -1,6 +1,8 @@
 // The Personality Plus test on r_tes1, its result on r_hasil2 and the forty items it asks.
 #include <gtest/gtest.h>
 
+#include "support.h"
+
 #include <algorithm>
 #include <set>
 
@@ -12,31 +14,9 @@
 namespace sel {
 namespace {
 
-Element* find(Session& s, std::string_view cls) {
-  for (const auto& e : s.rt.elements()) {
-    if (e->className() == cls) return e.get();
-  }
-  return nullptr;
-}
-
-InputEvent at(InputEvent::Type t, const Element& e) {
-  const Box b = e.box();
-  return {t, (b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-
-void tap(Session& s, std::string_view cls) {
-  Element* e = find(s, cls);
-  ASSERT_NE(e, nullptr) << cls << " on " << s.rt.currentScreen();
-  s.frame({at(InputEvent::Type::PointerDown, *e), at(InputEvent::Type::PointerUp, *e)});
-}
+using namespace test;
 
 InputEvent key(InputEvent::Type t, Key k) { return {t, 0, 0, k}; }
-
-void toMenu(Session& s) {
-  s.start();
-  for (int k = 0; k < 200 && s.rt.currentScreen() != "menu"; ++k) s.frame();
-  ASSERT_EQ(s.rt.currentScreen(), "menu");
-}
 
 const char* tileClass(char tile) {
   switch (tile) {
@@ -67,19 +47,6 @@ std::vector<const TextCmd*> textsStartingWith(const Session& s, std::string_view
     if (c.kind == DrawCmd::Kind::Text && c.text.text.rfind(prefix, 0) == 0) out.push_back(&c.text);
   }
   return out;
-}
-
-bool drew(const Session& s, const std::string& t) {
-  for (const DrawCmd& c : s.rt.drawList()) {
-    if (c.kind == DrawCmd::Kind::Text && c.text.text == t) return true;
-  }
-  return false;
-}
-
-int sounds(const Session& s, std::string_view op, std::string_view sound) {
-  int n = 0;
-  for (const auto& c : s.audio.calls) n += c.op == op && c.sound == sound ? 1 : 0;
-  return n;
 }
 
 void expectIdle(const Element& tile) {

@@ -73,14 +73,6 @@ void KokologyStoryControl::showFourthAnswer() {
   }
 }
 
-void KokologyStoryControl::onKeyDown(Key k) {
-  if (k == Key::Back) app_.rt.confirmBackToMenu();
-}
-
-void KokologyStoryControl::onKeyRelease(Key k) {
-  if (k == Key::Space) app_.rt.goToNextScreen();
-}
-
 void KokologyStoryControl::drawOverlay(Canvas& c) const {
   const int soal = app_.state.soal;
   c.text(kDesignWidth / 2, 20, "Pernyataan " + std::to_string(soal),
@@ -108,15 +100,6 @@ void KokologyAnswerButton::onReleaseOver() {
 }
 
 // --- the interpretation -----------------------------------------------------------------------
-
-void KokologyInterpretationView::onKeyDown(Key k) {
-  if (k == Key::Back) app_.rt.goToScreen(Runtime::kMenuScreen);
-}
-
-void KokologyInterpretationView::onKeyRelease(Key k) {
-  if (k == Key::Space) app_.rt.goToNextScreen();
-  if (k == Key::Ctrl) counterDebugPrompt(app_);
-}
 
 // A longer reading grows up and down alike round its line.
 void KokologyInterpretationView::drawMain(Canvas& c) const {

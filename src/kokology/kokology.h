@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "mbti/mbti.h"
 #include "shell/press_feedback.h"
+#include "shell/test_control.h"
 
 namespace sel {
 
@@ -21,14 +23,12 @@ struct KokologyStory {
 
 inline constexpr int kKokologyStories = 21;
 
-class KokologyStoryControl final : public AppElement {
+class KokologyStoryControl final : public TestControl {
  public:
-  explicit KokologyStoryControl(App& app) : AppElement("KokologyStoryControl", app) {}
+  explicit KokologyStoryControl(App& app) : TestControl("KokologyStoryControl", app) {}
   void onCreate() override;
   void onScreenStart() override;
   void onStep() override;
-  void onKeyDown(Key k) override;
-  void onKeyRelease(Key k) override;
   void drawOverlay(Canvas& c) const override;
 
  private:
@@ -45,11 +45,10 @@ class KokologyAnswerButton final : public TouchElement {
   int number_;
 };
 
-class KokologyInterpretationView final : public AppElement {
+class KokologyInterpretationView final : public ResultElement {
  public:
-  explicit KokologyInterpretationView(App& app) : AppElement("KokologyInterpretationView", app) {}
-  void onKeyDown(Key k) override;
-  void onKeyRelease(Key k) override;
+  explicit KokologyInterpretationView(App& app)
+      : ResultElement("KokologyInterpretationView", app, BackOn::Press) {}
   void drawMain(Canvas& c) const override;
 };
 

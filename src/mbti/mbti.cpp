@@ -48,14 +48,6 @@ void MbtiTestControl::onStep() {
   if (app_.state.soal > kMbtiItems) app_.rt.goToScreen("r_hasil");
 }
 
-void MbtiTestControl::onKeyDown(Key k) {
-  if (k == Key::Back) app_.rt.confirmBackToMenu();
-}
-
-void MbtiTestControl::onKeyRelease(Key k) {
-  if (k == Key::Space) app_.rt.goToNextScreen();
-}
-
 void MbtiTestControl::drawLate(Canvas& c) const {
   const int soal = app_.state.soal;
   const TextStyle style{FontId::Soal, kBlack, HAlign::Center, VAlign::Middle, 1200, 32};
@@ -104,9 +96,13 @@ void MbtiResultPanel::onStep() {
   placeTemperamentInfoPanel(app_, panelPlaced_);
 }
 
-void MbtiResultPanel::onKeyRelease(Key k) {
+void ResultElement::onKeyDown(Key k) {
+  if (k == Key::Back && back_ == BackOn::Press) app_.rt.goToScreen(Runtime::kMenuScreen);
+}
+
+void ResultElement::onKeyRelease(Key k) {
   if (k == Key::Space) app_.rt.goToNextScreen();
-  if (k == Key::Back) app_.rt.goToScreen(Runtime::kMenuScreen);
+  if (k == Key::Back && back_ == BackOn::Release) app_.rt.goToScreen(Runtime::kMenuScreen);
   if (k == Key::Ctrl) counterDebugPrompt(app_);
 }
 

@@ -3,18 +3,17 @@
 #include <string>
 
 #include "shell/press_feedback.h"
+#include "shell/test_control.h"
 
 namespace sel {
 
-class MbtiTestControl final : public AppElement {
+class MbtiTestControl final : public TestControl {
  public:
-  explicit MbtiTestControl(App& app) : AppElement("MbtiTestControl", app) {}
+  explicit MbtiTestControl(App& app) : TestControl("MbtiTestControl", app) {}
   void onCreate() override;
   void onScreenStart() override;
   void onScreenEnd() override;
   void onStep() override;
-  void onKeyDown(Key k) override;
-  void onKeyRelease(Key k) override;
   void drawLate(Canvas& c) const override;
 
  private:
@@ -40,14 +39,28 @@ class MbtiAnswerBoxB final : public MbtiAnswerBox {
   explicit MbtiAnswerBoxB(App& app) : MbtiAnswerBox("MbtiAnswerBoxB", app, false) {}
 };
 
+// The keys of the three result screens, in one place: Back goes to the menu at once, without a
+// question (on its press or on its release, as the screen has it), a released Space moves on
+// along the screen list, a released Ctrl opens the counter prompts.
+class ResultElement : public AppElement {
+ public:
+  enum class BackOn : std::uint8_t { Press, Release };
+  ResultElement(std::string_view className, App& app, BackOn back)
+      : AppElement(className, app), back_(back) {}
+  void onKeyDown(Key k) override;
+  void onKeyRelease(Key k) override;
+
+ private:
+  BackOn back_;
+};
+
 // Derives `hasil` from the letter counters while an MBTI run is on, shows the percentages on
 // r_hasil and draws the description pages wherever it stands.
-class MbtiResultPanel final : public AppElement {
+class MbtiResultPanel final : public ResultElement {
  public:
-  explicit MbtiResultPanel(App& app) : AppElement("MbtiResultPanel", app) {}
+  explicit MbtiResultPanel(App& app) : ResultElement("MbtiResultPanel", app, BackOn::Release) {}
   void onScreenStart() override { derive(); }
   void onStep() override;
-  void onKeyRelease(Key k) override;
   void drawOverlay(Canvas& c) const override;
   [[nodiscard]] std::string letters() const;
 

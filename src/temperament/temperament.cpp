@@ -41,14 +41,6 @@ void TemperamentTestControl::onStep() {
   if (app_.state.soal > kTemperamentItems) app_.rt.goToScreen("r_hasil2");
 }
 
-void TemperamentTestControl::onKeyDown(Key k) {
-  if (k == Key::Back) app_.rt.confirmBackToMenu();
-}
-
-void TemperamentTestControl::onKeyRelease(Key k) {
-  if (k == Key::Space) app_.rt.goToNextScreen();
-}
-
 void TemperamentTestControl::drawLate(Canvas& c) const {
   const int soal = app_.state.soal;
   c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(soal),
@@ -91,15 +83,6 @@ void TemperamentResultPanel::pick() {
   const std::string_view w = strictWinner(st.jwbA, st.jwbB, st.jwbC, st.jwbD);
   if (!w.empty()) st.hasil = std::string(w);
   placeTemperamentInfoPanel(app_, panelPlaced_);
-}
-
-void TemperamentResultPanel::onKeyDown(Key k) {
-  if (k == Key::Back) app_.rt.goToScreen(Runtime::kMenuScreen);
-}
-
-void TemperamentResultPanel::onKeyRelease(Key k) {
-  if (k == Key::Space) app_.rt.goToNextScreen();
-  if (k == Key::Ctrl) counterDebugPrompt(app_);
 }
 
 void TemperamentResultPanel::drawMain(Canvas& c) const {

@@ -4,19 +4,19 @@
 #include <array>
 #include <string>
 
+#include "mbti/mbti.h"
 #include "shell/press_feedback.h"
+#include "shell/test_control.h"
 
 namespace sel {
 
-class TemperamentTestControl final : public AppElement {
+class TemperamentTestControl final : public TestControl {
  public:
-  explicit TemperamentTestControl(App& app) : AppElement("TemperamentTestControl", app) {}
+  explicit TemperamentTestControl(App& app) : TestControl("TemperamentTestControl", app) {}
   void onCreate() override;
   void onScreenStart() override;
   void onScreenEnd() override;
   void onStep() override;
-  void onKeyDown(Key k) override;
-  void onKeyRelease(Key k) override;
   void drawLate(Canvas& c) const override;
 
  private:
@@ -51,13 +51,11 @@ class TemperamentAnswerTileD final : public TemperamentAnswerTile {
   explicit TemperamentAnswerTileD(App& app) : TemperamentAnswerTile("TemperamentAnswerTileD", app, 3) {}
 };
 
-class TemperamentResultPanel final : public AppElement {
+class TemperamentResultPanel final : public ResultElement {
  public:
-  explicit TemperamentResultPanel(App& app) : AppElement("TemperamentResultPanel", app) {}
+  explicit TemperamentResultPanel(App& app) : ResultElement("TemperamentResultPanel", app, BackOn::Press) {}
   void onScreenStart() override { pick(); }
   void onStep() override { pick(); }
-  void onKeyDown(Key k) override;
-  void onKeyRelease(Key k) override;
   void drawMain(Canvas& c) const override;
 
  private:

@@ -1,0 +1,19 @@
+#pragma once
+// The keys of the three test screens, in one place: Back asks "BACK TO MENU ?" (once per press),
+// a released Space moves on along the screen list.
+#include "shell/app.h"
+
+namespace sel {
+
+class TestControl : public AppElement {
+ public:
+  using AppElement::AppElement;
+  void onKeyDown(Key k) override {
+    if (k == Key::Back) app_.rt.confirmBackToMenu();
+  }
+  void onKeyRelease(Key k) override {
+    if (k == Key::Space) app_.rt.goToNextScreen();
+  }
+};
+
+}  // namespace sel
