@@ -367,3 +367,27 @@ TEST(TemperamentItems, TheTestScreenDrawsTheItemsStatementsOnTheirTiles) {
 
 }  // namespace
 }  // namespace sel
+
+namespace sel {
+namespace {
+
+using namespace test;
+
+// Two touches in the frame of the fortieth answer: the second comes before the result screen
+// does and must not count as a 41st answer (found by the monkey run).
+TEST(TemperamentRun, ASecondTouchInTheFrameOfTheLastAnswerCountsNothing) {
+  Session s;
+  startTest(s);
+  for (int item = 1; item < 40; ++item) tap(s, "TemperamentAnswerTileA");
+  Element* b = find(s, "TemperamentAnswerTileB");
+  Element* c = find(s, "TemperamentAnswerTileC");
+  s.frame({down(*b), up(*b), down(*c), up(*c)});
+  EXPECT_EQ(s.rt.currentScreen(), "r_hasil2");
+  const AppState& st = s.app.state;
+  EXPECT_EQ(st.jwbA + st.jwbB + st.jwbC + st.jwbD, 40);
+  EXPECT_EQ(st.jwbC, 0);
+  EXPECT_EQ(st.soal, 41);
+}
+
+}  // namespace
+}  // namespace sel

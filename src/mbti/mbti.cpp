@@ -66,7 +66,8 @@ MbtiAnswerBox::MbtiAnswerBox(std::string_view className, App& app, bool boxA)
   setLabel(boxA ? "A" : "B");
 }
 
-// The counter is chosen with the item from before the advance.
+// The counter is chosen with the item from before the advance. Past the last item (a second
+// touch in the frame of the 60th answer) nothing counts.
 void MbtiAnswerBox::onReleaseOver() {
   AppState& st = app_.state;
   if (st.soal < 1 || st.soal > kMbtiItems) return;

@@ -58,7 +58,10 @@ TemperamentAnswerTile::TemperamentAnswerTile(std::string_view className, App& ap
   setLabel(std::string(1, static_cast<char>('A' + column)));
 }
 
+// An answer counts only while an item is on show: a second touch in the frame of the fortieth
+// answer, before the result screen comes, is no 41st answer.
 void TemperamentAnswerTile::onReleaseOver() {
+  if (app_.state.soal < 1 || app_.state.soal > kTemperamentItems) return;
   *count(app_.state, column_) += 1;
   app_.state.soal += 1;
 }
