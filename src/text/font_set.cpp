@@ -62,14 +62,14 @@ bool tablesInside(const std::vector<unsigned char>& b) {
 }  // namespace
 
 FontSet::FontSet(const std::filesystem::path& dir) {
-  for (const FontSpec& spec : kFontSpecs) {
+  for (const FontSpec& wanted : kFontSpecs) {
     auto f = std::make_unique<Face>();
-    f->bytes = readFile(dir / spec.file);
+    f->bytes = readFile(dir / wanted.file);
     if (!tablesInside(f->bytes) || stbtt_InitFont(&f->info, f->bytes.data(), stbtt_GetFontOffsetForIndex(f->bytes.data(), 0)) == 0) {
-      throw std::runtime_error("not a usable font: " + (dir / spec.file).string());
+      throw std::runtime_error("not a usable font: " + (dir / wanted.file).string());
     }
-    f->size = spec.size;
-    f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, spec.size);
+    f->size = wanted.size;
+    f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, wanted.size);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&f->info, &asc, &desc, &gap);
     f->ascent = static_cast<float>(asc) * f->scale;
@@ -80,7 +80,7 @@ FontSet::FontSet(const std::filesystem::path& dir) {
       stbtt_GetCodepointHMetrics(&f->info, c, &adv, &lsb);
       f->asciiAdvance[static_cast<std::size_t>(c)] = static_cast<float>(adv) * f->scale;
     }
-    faces_[static_cast<std::size_t>(spec.id)] = std::move(f);
+    faces_[static_cast<std::size_t>(wanted.id)] = std::move(f);
   }
 }
 
