@@ -1,6 +1,7 @@
 #include "mbti/mbti.h"
 
 #include <cmath>
+#include <limits>
 
 #include "content/content.h"
 #include "mbti/scoring_key.h"
@@ -72,7 +73,8 @@ void MbtiAnswerBox::onReleaseOver() {
   AppState& st = app_.state;
   if (st.soal < 1 || st.soal > kMbtiItems) return;
   const ScoreKey& key = kMbtiScoringKey[static_cast<std::size_t>(st.soal - 1)];
-  *letterCounter(st, boxA_ ? key.a : key.b) += 1;
+  int& counter = *letterCounter(st, boxA_ ? key.a : key.b);
+  if (counter < std::numeric_limits<int>::max()) ++counter;  // the counter prompt may have set it
   st.soal += 1;
 }
 

@@ -113,7 +113,10 @@ std::string ScriptRunner::checkSyntax(const Words& w) {
   }
   if (c == "tap") return selectorFits(1, n) ? "" : "usage: tap ELEMENT";
   if (c == "press" || c == "release") {
-    if (n == 3 && isNumber(w[1]) && isNumber(w[2])) return "";
+    double x = 0, y = 0;
+    if (n == 3 && isNumber(w[1], &x) && isNumber(w[2], &y)) {
+      return std::fabs(x) <= 1e6 && std::fabs(y) <= 1e6 ? "" : "a coordinate out of range";
+    }
     return selectorFits(1, n) ? "" : "usage: " + c + " ELEMENT | " + c + " X Y";
   }
   if (c == "key") {

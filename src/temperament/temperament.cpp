@@ -1,6 +1,7 @@
 #include "temperament/temperament.h"
 
 #include <cmath>
+#include <limits>
 
 #include "content/content.h"
 #include "mbti/mbti.h"
@@ -62,7 +63,8 @@ TemperamentAnswerTile::TemperamentAnswerTile(std::string_view className, App& ap
 // answer, before the result screen comes, is no 41st answer.
 void TemperamentAnswerTile::onReleaseOver() {
   if (app_.state.soal < 1 || app_.state.soal > kTemperamentItems) return;
-  *count(app_.state, column_) += 1;
+  int& c = *count(app_.state, column_);
+  if (c < std::numeric_limits<int>::max()) ++c;  // a count set from outside cannot wrap
   app_.state.soal += 1;
 }
 

@@ -1,0 +1,33 @@
+// The monkey over the whole app: a million seeded random events per seed, with every invariant
+// of tools/monkey checked after every frame. A failure names its seed and event; the command
+// `selvarin_monkey --seed N --events M` replays it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+
+#include "monkey/monkey.h"
+
+namespace sel {
+namespace {
+
+class MonkeyRun : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(MonkeyRun, AMillionEventsBreakNoInvariant) {
+  const MonkeyResult r = runMonkey({GetParam(), 1'000'000});
+  std::cout << describe(r.summary) << std::endl;
+  RecordProperty("frames", static_cast<int>(r.summary.frames));
+  RecordProperty("events_per_second", static_cast<int>(std::lround(r.summary.eventsPerSecond)));
+  ASSERT_FALSE(r.failure) << describe(*r.failure);
+  // A run that never got there would check nothing: every screen, and whole tests of both kinds.
+  EXPECT_EQ(r.summary.screens.size(), r.summary.screensInApp);
+  EXPECT_GT(r.summary.mbtiTests, 0u);
+  EXPECT_GT(r.summary.temperamentTests, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(std::uint64_t{1}, std::uint64_t{20240611},
+                                                             std::uint64_t{987654321}));
+
+}  // namespace
+}  // namespace sel

@@ -1,0 +1,763 @@
+#include "monkey/monkey.h"
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <random>
+#include <sstream>
+#include <string_view>
+#include <unordered_set>
+
+#include "content/content.h"
+#include "info/info.h"
+#include "kokology/kokology.h"
+#include "mbti/mbti.h"
+#include "mbti/scoring_key.h"
+#include "script/session.h"
+#include "shell/menu.h"
+#include "shell/screens.h"
+#include "temperament/temperament.h"
+#include "types/browsers.h"
+#include "types/descriptions.h"
+
+namespace sel {
+namespace {
+
+constexpr std::string_view kInfoPanel = "TemperamentInfoPanel";
+constexpr std::array<char, 8> kLetters{'i', 'e', 's', 'n', 't', 'f', 'j', 'p'};
+constexpr std::size_t kRecent = 24;
+
+// --- what may be on screen ------------------------------------------------------------------
+
+// A text followed by a whole number, and by "%" for the result lines.
+struct Numbered {
+  std::string prefix;
+  bool percent;
+};
+
+struct KnownTexts {
+  std::unordered_set<std::string> exact;
+  std::vector<Numbered> numbered;
+  std::unordered_set<std::string> results;  // what `hasil` may hold, "" included
+};
+
+void add(KnownTexts& k, std::initializer_list<std::string_view> texts) {
+  for (const std::string_view t : texts) k.exact.emplace(t);
+}
+
+void addKokology(KnownTexts& k) {
+  for (int n = 1; n <= kKokologyStories; ++n) {
+    const KokologyStory* s = kokologyStory(n);
+    if (!s) continue;
+    add(k, {s->story});
+    k.exact.insert(s->answers.begin(), s->answers.end());
+    k.exact.insert(s->meanings.begin(), s->meanings.end());
+  }
+}
+
+void addDescriptions(KnownTexts& k) {
+  for (std::string_view key : kTypeKeys) {
+    const std::string t(key);
+    k.results.insert(t);
+    for (const char* heading : {"CIRI-CIRI ", "SARAN PENGEMBANGAN ", "PROFESI YANG COCOK UNTUK "}) {
+      add(k, {heading + t});
+    }
+    if (const MbtiDescription* d = findMbtiDescription(key)) {
+      add(k, {d->nickname, d->description, d->characteristics, d->advice, d->professions});
+    }
+  }
+  for (std::string_view name : kTemperamentNames) {
+    const std::string t(name);
+    k.results.insert(t);
+    add(k, {"PROFESI YANG COCOK UNTUK " + t});
+    if (const TemperamentDescription* d = findTemperamentDescription(name)) {
+      add(k, {d->title, d->meaning, d->professions});
+    }
+  }
+  k.results.insert("");
+}
+
+// The UI texts the app writes itself, besides the captions of its elements.
+void addFixedTexts(KnownTexts& k) {
+  add(k, {kMenuTitle, kMenuDescription, kMbtiIntro, kTemperamentIntro, "DIKENAL SEBAGAI", "DETAIL",
+          "BACK TO MENU ?"});
+  // The counter prompts, "I " to "P ", and the captions of the dialogs' buttons.
+  for (const char letter : kLetters) add(k, {std::string{static_cast<char>(letter - 'a' + 'A'), ' '}});
+  add(k, {"OK", "YA", "TIDAK", "BATAL", "HAPUS", "-"});
+  for (int d = 0; d <= 9; ++d) add(k, {std::to_string(d)});
+  k.numbered.push_back({"Pernyataan ", false});
+  for (const ResultLine& l : kResultLines) k.numbered.push_back({l.label, true});
+  for (std::string_view l : kTemperamentLabels) k.numbered.push_back({std::string(l), true});
+}
+
+KnownTexts knownTexts(const std::vector<ScreenDef>& screens) {
+  KnownTexts k;
+  for (const StatementPair& p : mbtiStatements()) add(k, {p.a, p.b});
+  for (const TemperamentItem& item : temperamentItems()) {
+    k.exact.insert(item.statements.begin(), item.statements.end());
+  }
+  addKokology(k);
+  addDescriptions(k);
+  for (const ScreenDef& s : screens) {
+    if (const std::string* t = infoText(s.id)) add(k, {*t});
+  }
+  addFixedTexts(k);
+  return k;
+}
+
+bool wholeNumberThen(std::string_view rest, bool percent) {
+  if (percent) {
+    if (rest.empty() || rest.back() != '%') return false;
+    rest.remove_suffix(1);
+  }
+  if (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+  if (rest.empty()) return false;
+  for (const char c : rest) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// What each screen may hold: its layout's classes with their counts, built once from the real
+// screen list. The element labels are the captions the app may draw.
+struct ScreenLayout {
+  std::string id;
+  std::vector<std::pair<std::string_view, int>> classes;
+};
+
+std::vector<ScreenLayout> layoutsOf(const std::vector<ScreenDef>& screens, KnownTexts& known) {
+  std::vector<ScreenLayout> out;
+  for (const ScreenDef& s : screens) {
+    ScreenLayout l{s.id, {}};
+    for (const Placement& p : s.elements) {
+      const std::unique_ptr<Element> e = p.make();
+      if (!e->label().empty()) add(known, {e->label()});
+      auto it = l.classes.begin();
+      while (it != l.classes.end() && it->first != e->className()) ++it;
+      if (it == l.classes.end()) l.classes.emplace_back(e->className(), 1);
+      else ++it->second;
+    }
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+bool finite(std::initializer_list<float> values) {
+  for (const float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+std::string shortened(const std::string& s) {
+  std::string out = s.size() > 80 ? s.substr(0, 77) + "..." : s;
+  for (char& c : out) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return "\"" + out + "\"";
+}
+
+const char* passName(Pass p) {
+  switch (p) {
+    case Pass::Main: return "main";
+    case Pass::Late: return "late";
+    case Pass::Overlay: return "overlay";
+    case Pass::Dialog: return "dialog";
+  }
+  return "?";
+}
+
+const char* keyName(Key k) {
+  switch (k) {
+    case Key::Back: return "back";
+    case Key::Space: return "space";
+    case Key::Ctrl: return "ctrl";
+    case Key::Enter: return "enter";
+    case Key::Escape: return "escape";
+    case Key::Minus: return "minus";
+    default: break;
+  }
+  static const std::array<const char*, 10> digits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+  return digits[static_cast<std::size_t>(digitOf(k))];
+}
+
+const char* buttonName(Dialogs::Button b) {
+  switch (b) {
+    case Dialogs::Button::Ok: return "ok";
+    case Dialogs::Button::Yes: return "yes";
+    case Dialogs::Button::No: return "no";
+    default: return "cancel";
+  }
+}
+
+// --- the stream -----------------------------------------------------------------------------
+
+enum class Act : std::uint8_t {
+  Press, Move, Release, Tap, KeyDown, KeyUp, KeyHold, DialogKey, Answer, Enter, Jump, Frames
+};
+
+// One event as it went, kept for the report of a failure.
+struct Logged {
+  std::uint64_t index = 0;
+  Act act = Act::Frames;
+  float x = 0, y = 0;
+  Key key = Key::Back;
+  Dialogs::Button button = Dialogs::Button::Ok;
+  int frames = 0;     // frames the event ran
+  bool taken = true;  // the dialog took the answer
+  std::string_view target;
+  std::string text;
+};
+
+std::string formatted(const Logged& l) {
+  std::ostringstream out;
+  out << '#' << l.index << ' ';
+  switch (l.act) {
+    case Act::Press: out << "press"; break;
+    case Act::Move: out << "move"; break;
+    case Act::Release: out << "release"; break;
+    case Act::Tap: out << "tap"; break;
+    case Act::KeyDown: out << "key down " << keyName(l.key); break;
+    case Act::KeyUp: out << "key up " << keyName(l.key); break;
+    case Act::KeyHold: out << "key hold " << keyName(l.key); break;
+    case Act::DialogKey: out << "dialog key " << keyName(l.key); break;
+    case Act::Answer: out << "answer " << buttonName(l.button) << (l.taken ? "" : " (not taken)"); break;
+    case Act::Enter: out << "enter " << shortened(l.text) << (l.taken ? "" : " (not taken)"); break;
+    case Act::Jump: out << "go " << l.text; break;
+    case Act::Frames: out << "frames"; break;
+  }
+  if (l.act <= Act::Tap) {
+    out << ' ' << l.x << ',' << l.y;
+    if (!l.target.empty()) out << " on " << l.target;
+    if (!l.text.empty()) out << " \"" << l.text << '"';
+  }
+  if (l.frames > 0) out << "  [" << l.frames << (l.frames == 1 ? " frame]" : " frames]");
+  return out.str();
+}
+
+// Entries a user might type into the counter prompt, sensible or not.
+std::string randomEntry(std::mt19937_64& rng) {
+  const auto digits = [&rng](std::size_t n) {
+    std::string s;
+    for (std::size_t k = 0; k < n; ++k) s.push_back(static_cast<char>('0' + rng() % 10));
+    return s;
+  };
+  static const std::array<const char*, 16> odd{
+      "", "-", "+", "+-5", "--3", "-+4", "abc", "12a", " 42 ", "\t7", "1 2", "0x10",
+      "2147483647", "-2147483648", "2147483648", "-2147483649"};
+  switch (rng() % 6) {
+    case 0: return digits(1 + rng() % 3);
+    case 1: return digits(10 + rng() % 30);  // far past any int
+    case 2: return (rng() % 2 ? "-" : "+") + digits(1 + rng() % 11);
+    case 3: return odd[rng() % odd.size()];
+    case 4: {
+      std::string s;
+      for (std::size_t n = rng() % 80; n > 0; --n) s.push_back(static_cast<char>(32 + rng() % 95));
+      return s;
+    }
+    default: return digits(1 + rng() % 2);
+  }
+}
+
+// --- the run --------------------------------------------------------------------------------
+
+class Monkey {
+ public:
+  explicit Monkey(const MonkeyOptions& o) : options_(o), rng_(o.seed) {
+    session_.start();
+    const std::vector<ScreenDef> fresh = buildScreens(session_.app);
+    known_ = knownTexts(fresh);
+    layouts_ = layoutsOf(fresh, known_);
+    visited_.assign(layouts_.size(), false);
+    const Runtime& rt = session_.rt;
+    mbtiTest_ = rt.screenIndexOf("r_tes_mbti");
+    mbtiResult_ = rt.screenIndexOf("r_hasil");
+    temperamentTest_ = rt.screenIndexOf("r_tes1");
+    temperamentResult_ = rt.screenIndexOf("r_hasil2");
+    menu_ = rt.screenIndexOf(Runtime::kMenuScreen);
+    last_ = session_.rt.screenIndex();
+    noteVisit(last_);
+  }
+
+  MonkeyResult run() {
+    const auto start = std::chrono::steady_clock::now();
+    for (event_ = 0; event_ < options_.events && !failure_; ++event_) {
+      try {
+        oneEvent();
+      } catch (const std::exception& e) {
+        fail(std::string("the app threw: ") + e.what());
+      }
+      if ((event_ & 0xFFF) == 0) forgetRecordings();
+    }
+    MonkeyResult r;
+    MonkeySummary& s = r.summary;
+    s.seed = options_.seed;
+    s.events = failure_ ? event_ : options_.events;
+    s.frames = frames_;
+    s.screens = visitOrder_;
+    s.screensInApp = layouts_.size();
+    s.mbtiTests = mbtiTests_;
+    s.temperamentTests = temperamentTests_;
+    s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    s.eventsPerSecond = s.seconds > 0 ? static_cast<double>(s.events) / s.seconds : 0;
+    r.failure = std::move(failure_);
+    return r;
+  }
+
+ private:
+  // --- random helpers; plain arithmetic on the engine keeps a seed's run the same everywhere
+  std::uint64_t below(std::uint64_t n) { return rng_() % n; }
+  bool chance(double p) { return static_cast<double>(rng_() >> 11) * 0x1.0p-53 < p; }
+  float coord(float max) { return static_cast<float>(static_cast<double>(rng_() >> 11) * 0x1.0p-53 * max); }
+
+  Dialogs& dialogs() { return session_.rt.dialogs(); }
+  [[nodiscard]] bool promptShown() { return dialogs().kind() == Dialogs::Kind::Prompt; }
+
+  Logged& log(Act a) {
+    Logged& l = recent_[event_ % kRecent];
+    l = Logged{};
+    l.index = event_;
+    l.act = a;
+    return l;
+  }
+
+  // --- one event ------------------------------------------------------------------------------
+
+  // A monkey is wild or, for a stretch, diligent: then it mostly answers the test on screen, so
+  // that whole tests get done and their sums checked.
+  void oneEvent() {
+    if (diligent_ && !chance(0.04)) diligentEvent();
+    else wildEvent();
+  }
+
+  void wildEvent() {
+    const std::uint64_t r = below(1000);
+    if (r < 110) return pointer(Act::Press, pickPoint());
+    if (r < 180) return pointer(Act::Move, pickPoint());
+    if (r < 290) return pointer(Act::Release, pickPoint());
+    if (r < 510) return pointer(Act::Tap, pickPoint());
+    if (r < 570) return key(Act::KeyDown);
+    if (r < 630) return key(Act::KeyUp);
+    if (r < 650) return keyHold();
+    if (dialogs().shown()) {
+      if (r < 690) return dialogKey();
+      if (r < 750) return answer(static_cast<Dialogs::Button>(below(4)));
+      if (r < 780 && promptShown()) return enter();
+    }
+    if (r >= 780 && r < 785) return jump();
+    runFrames(chance(0.85) ? 1 : 2 + static_cast<int>(below(89)));
+  }
+
+  void diligentEvent() {
+    if (const auto k = dialogs().kind()) {
+      switch (*k) {
+        case Dialogs::Kind::Message: return answer(Dialogs::Button::Ok);
+        case Dialogs::Kind::Question:
+          return answer(chance(0.7) ? Dialogs::Button::No : chance(0.5) ? Dialogs::Button::Yes
+                                                                         : Dialogs::Button::Cancel);
+        case Dialogs::Kind::Prompt:
+          if (chance(0.5)) return enter();
+          return answer(chance(0.5) ? Dialogs::Button::Ok : Dialogs::Button::Cancel);
+      }
+    }
+    if (const auto p = focusPoint()) return pointer(Act::Tap, *p);
+    wildEvent();
+  }
+
+  // --- where the pointer goes -----------------------------------------------------------------
+
+  struct Point {
+    float x, y;
+    std::string_view target;
+    std::string caption;
+  };
+
+  static Point centre(const Element& e) {
+    const Box b = e.box();
+    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2, e.className(), {}};
+  }
+
+  Point pickPoint() {
+    const std::uint64_t r = below(100);
+    if (dialogs().shown() && r < 40) {
+      const auto buttons = dialogs().buttons();
+      if (!buttons.empty()) {
+        const auto& b = buttons[below(buttons.size())];
+        return {b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2, "dialog", b.caption};
+      }
+    }
+    const auto& els = session_.rt.elements();
+    if (r < 70 && !els.empty()) return centre(*els[below(els.size())]);
+    return {coord(kDesignWidth), coord(kDesignHeight), {}, {}};
+  }
+
+  // The answers of the test on screen, and the way into the tests from the menu.
+  [[nodiscard]] static bool focus(std::string_view screen, std::string_view cls) {
+    if (screen == "menu") return cls == "MbtiButton" || cls == "PersonalityPlusButton" || cls == "KokologyButton";
+    if (screen == "r_tes_mbti") return cls.starts_with("MbtiAnswerBox");
+    if (screen == "r_tes1") return cls.starts_with("TemperamentAnswerTile");
+    if (screen == "r_kokologi_tes") return cls == "KokologyAnswerButton";
+    if (screen == "r_hasil3") return cls == "DetailButton";
+    return false;
+  }
+
+  std::optional<Point> focusPoint() {
+    const std::string& screen = session_.rt.currentScreen();
+    focusScratch_.clear();
+    for (const auto& e : session_.rt.elements()) {
+      if (e->visible && focus(screen, e->className())) focusScratch_.push_back(e.get());
+    }
+    if (focusScratch_.empty()) return std::nullopt;
+    return centre(*focusScratch_[below(focusScratch_.size())]);
+  }
+
+  // --- the actions ----------------------------------------------------------------------------
+
+  void pointer(Act a, const Point& p) {
+    Logged& l = log(a);
+    l.x = p.x, l.y = p.y, l.target = p.target, l.text = p.caption;
+    using T = InputEvent::Type;
+    if (a == Act::Press || a == Act::Tap) queued_.push_back({T::PointerDown, p.x, p.y});
+    if (a == Act::Move) queued_.push_back({T::PointerMove, p.x, p.y});
+    if (a == Act::Release || a == Act::Tap) queued_.push_back({T::PointerUp, p.x, p.y});
+    maybeFrame();
+  }
+
+  Key elementKey() {
+    static constexpr std::array<Key, 3> keys{Key::Back, Key::Space, Key::Ctrl};
+    return keys[below(keys.size())];
+  }
+
+  void key(Act a) {
+    Logged& l = log(a);
+    l.key = elementKey();
+    queued_.push_back({a == Act::KeyDown ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, 0, 0, l.key});
+    maybeFrame();
+  }
+
+  // Down, held over many frames (so its key down repeats), then up.
+  void keyHold() {
+    Logged& l = log(Act::KeyHold);
+    l.key = elementKey();
+    queued_.push_back({InputEvent::Type::KeyDown, 0, 0, l.key});
+    const Key k = l.key;
+    runFrames(2 + static_cast<int>(below(119)));
+    queued_.push_back({InputEvent::Type::KeyUp, 0, 0, k});
+    maybeFrame();
+  }
+
+  // The keys a dialog understands, pressed and released in one frame.
+  void dialogKey() {
+    static constexpr std::array<Key, 15> keys{
+        Key::Digit0, Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6, Key::Digit7,
+        Key::Digit8, Key::Digit9, Key::Minus, Key::Enter, Key::Escape, Key::Back, Key::Space};
+    Logged& l = log(Act::DialogKey);
+    l.key = keys[below(keys.size())];
+    queued_.push_back({InputEvent::Type::KeyDown, 0, 0, l.key});
+    queued_.push_back({InputEvent::Type::KeyUp, 0, 0, l.key});
+    maybeFrame();
+  }
+
+  void answer(Dialogs::Button b) {
+    if (promptShown()) promptSeen();
+    Logged& l = log(Act::Answer);
+    l.button = b;
+    l.taken = dialogs().answer(b);
+    maybeFrame();
+  }
+
+  void enter() {
+    promptSeen();
+    Logged& l = log(Act::Enter);
+    l.text = randomEntry(rng_);
+    l.taken = dialogs().enter(l.text);
+    maybeFrame();
+  }
+
+  void jump() {
+    const ScreenLayout& to = layouts_[below(layouts_.size())];
+    Logged& l = log(Act::Jump);
+    l.text = to.id;
+    jumpAsked_ = true;
+    mbtiClean_ = temperamentClean_ = false;
+    session_.rt.goToScreen(to.id);
+    maybeFrame();
+  }
+
+  // Most events end their frame; the others leave their input for the next one, so that a frame
+  // sometimes carries several events.
+  void maybeFrame() {
+    if (chance(diligent_ ? 0.92 : 0.7)) runFrames(1);
+  }
+
+  void runFrames(int n) {
+    Logged& l = recent_[event_ % kRecent];
+    if (l.index != event_) log(Act::Frames);
+    for (int k = 0; k < n && !failure_; ++k) {
+      session_.frame(queued_);
+      queued_.clear();
+      ++frames_;
+      ++recent_[event_ % kRecent].frames;
+      afterFrame();
+    }
+  }
+
+  // The recording back end keeps every call; the monkey reads none of them.
+  void forgetRecordings() {
+    if (session_.audio.calls.size() > 4096) session_.audio.calls.clear();
+    if (session_.ads.calls.size() > 4096) session_.ads.calls.clear();
+    if (session_.browser.links.size() > 4096) session_.browser.links.clear();
+  }
+
+  // --- the invariants -------------------------------------------------------------------------
+
+  void afterFrame() {
+    if (promptShown()) promptSeen();
+    const int now = session_.rt.screenIndex();
+    if (now >= 0 && now < static_cast<int>(layouts_.size()) && now != last_) {
+      screenChanged(last_, now);
+      last_ = now;
+      noteVisit(now);
+    }
+    if (failure_) return;
+    std::string why = checkScreen();
+    if (why.empty()) why = checkState();
+    if (why.empty()) why = checkPrompt();
+    if (why.empty()) why = checkDrawList();
+    if (!why.empty()) fail(why);
+  }
+
+  void noteVisit(int index) {
+    if (index < 0 || visited_[static_cast<std::size_t>(index)]) return;
+    visited_[static_cast<std::size_t>(index)] = true;
+    visitOrder_.push_back(layouts_[static_cast<std::size_t>(index)].id);
+  }
+
+  // Letters set by hand through the prompt are no test answers: the letter checks wait for the
+  // next reset.
+  void promptSeen() {
+    lettersTrusted_ = false;
+    mbtiClean_ = false;
+  }
+
+  [[nodiscard]] bool lettersZero() const {
+    const AppState& st = session_.app.state;
+    return st.i == 0 && st.e == 0 && st.s == 0 && st.n == 0 && st.t == 0 && st.f == 0 && st.j == 0 && st.p == 0;
+  }
+
+  // A test counts as complete when it was entered by the app's own flow at item 1 with its
+  // counters at 0, and left for its result by the app once past its last item, with no screen
+  // jump of ours asked for on the way.
+  void screenChanged(int from, int to) {
+    const bool jumped = jumpAsked_;
+    jumpAsked_ = false;
+    AppState& st = session_.app.state;
+    if (from == mbtiTest_ && to == mbtiResult_ && !jumped && mbtiClean_ && st.soal > kMbtiItems) {
+      ++mbtiTests_;
+      checkMbtiSums();
+    }
+    if (from == temperamentTest_ && to == temperamentResult_ && !jumped && temperamentClean_ &&
+        st.soal > kTemperamentItems) {
+      ++temperamentTests_;
+      checkTemperamentSums();
+    }
+    mbtiClean_ = to == mbtiTest_ && !jumped && lettersTrusted_ && st.soal == 1 && lettersZero();
+    temperamentClean_ = to == temperamentTest_ && !jumped && st.soal == 1 && st.jwbA == 0 &&
+                        st.jwbB == 0 && st.jwbC == 0 && st.jwbD == 0;
+    if (to == menu_ && !dialogs().shown() && lettersZero()) lettersTrusted_ = true;
+    if (to == menu_) diligent_ = chance(0.5);
+  }
+
+  void checkMbtiSums() {
+    const AppState& st = session_.app.state;
+    std::ostringstream why;
+    if (st.soal != kMbtiItems + 1) why << "soal " << st.soal << " instead of " << kMbtiItems + 1 << "; ";
+    const std::pair<int, int> pairs[] = {{st.i, st.e}, {st.s, st.n}, {st.t, st.f}, {st.j, st.p}};
+    const char* names[] = {"i+e", "s+n", "t+f", "j+p"};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int sum = pairs[k].first + pairs[k].second;
+      if (sum != 15) why << names[k] << " = " << sum << " instead of 15; ";
+    }
+    if (!why.str().empty()) fail("MBTI test answered from item 1 ended with " + why.str() + st.describe());
+  }
+
+  void checkTemperamentSums() {
+    const AppState& st = session_.app.state;
+    const int sum = st.jwbA + st.jwbB + st.jwbC + st.jwbD;
+    if (sum == kTemperamentItems && st.soal == kTemperamentItems + 1) return;
+    fail("Personality Plus test answered from item 1 ended with jwbA+jwbB+jwbC+jwbD = " +
+         std::to_string(sum) + " (40 items) and soal " + std::to_string(st.soal) + ": " + st.describe());
+  }
+
+  std::string checkScreen() {
+    const Runtime& rt = session_.rt;
+    const int index = rt.screenIndex();
+    if (index < 0 || index >= static_cast<int>(layouts_.size())) {
+      return "no current screen (index " + std::to_string(index) + ")";
+    }
+    const ScreenLayout& layout = layouts_[static_cast<std::size_t>(index)];
+    if (rt.currentScreen() != layout.id || rt.screens().size() != layouts_.size()) {
+      return "the current screen " + rt.currentScreen() + " is not the list's " + layout.id;
+    }
+    std::array<int, 32> counts{};
+    int panels = 0;
+    for (const auto& e : rt.elements()) {
+      const std::string_view cls = e->className();
+      if (cls == kInfoPanel && layout.id == "r_ciri") {
+        if (++panels > 1) return "two TemperamentInfoPanel on r_ciri";
+        continue;
+      }
+      std::size_t k = 0;
+      while (k < layout.classes.size() && layout.classes[k].first != cls) ++k;
+      if (k == layout.classes.size()) return std::string(cls) + " is alive on " + layout.id + ", whose layout has none";
+      if (++counts[k] > layout.classes[k].second) {
+        return std::to_string(counts[k]) + " " + std::string(cls) + " on " + layout.id + ", its layout has " +
+               std::to_string(layout.classes[k].second);
+      }
+    }
+    return {};
+  }
+
+  std::string checkState() {
+    AppState& st = session_.app.state;
+    if (st.soal < 1) return "soal fell to " + std::to_string(st.soal);
+    if (lettersTrusted_) {
+      for (const char letter : kLetters) {
+        const int v = *letterCounter(st, letter);
+        if (v < 0 || v > 15) return std::string("MBTI counter ") + letter + " = " + std::to_string(v) + ", outside 0..15: " + st.describe();
+      }
+    }
+    const std::pair<const char*, int> counts[] = {{"jwbA", st.jwbA}, {"jwbB", st.jwbB}, {"jwbC", st.jwbC}, {"jwbD", st.jwbD}};
+    for (const auto& [name, v] : counts) {
+      if (v < 0 || v > kTemperamentItems) return std::string(name) + " = " + std::to_string(v) + ", outside 0..40: " + st.describe();
+    }
+    if (!known_.results.contains(st.hasil)) return "hasil holds " + shortened(st.hasil) + ", no type or temperament";
+    return {};
+  }
+
+  // The prompt's field holds a whole number, a lone sign or nothing, never more than the
+  // twelve characters it takes.
+  std::string checkPrompt() {
+    if (!promptShown()) return {};
+    const std::string& entry = *dialogs().entry();
+    if (entry.size() <= 12 && (entry.empty() || entry == "-" || wholeNumberThen(entry, false))) return {};
+    return "the prompt's field holds " + shortened(entry);
+  }
+
+  std::string checkDrawList() {
+    for (const DrawCmd& c : session_.rt.drawList()) {
+      switch (c.kind) {
+        case DrawCmd::Kind::Sprite: {
+          const SpriteCmd& s = c.sprite;
+          if (!s.sprite) return "a sprite drawn without an image";
+          if (!finite({s.x, s.y, s.xscale, s.yscale, s.alpha})) return "sprite " + std::string(s.sprite->name) + " drawn at a coordinate or scale that is no number";
+          break;
+        }
+        case DrawCmd::Kind::Rect: {
+          const RectCmd& r = c.rect;
+          if (!finite({r.x, r.y, r.w, r.h, r.radius, r.alpha})) return "a rectangle with a coordinate or size that is no number";
+          break;
+        }
+        case DrawCmd::Kind::Text:
+          if (std::string why = checkText(c); !why.empty()) return why;
+          break;
+      }
+    }
+    return {};
+  }
+
+  std::string checkText(const DrawCmd& c) {
+    const TextCmd& t = c.text;
+    if (!finite({t.style.wrapWidth, t.style.lineSpacing, t.style.alpha})) return "text " + shortened(t.text) + " with a style that is no number";
+    std::size_t from = 0;
+    for (const PlacedLine& l : t.lines) {
+      if (!finite({l.x, l.baseline, l.width})) return "text " + shortened(t.text) + " has a line at a place that is no number";
+      // Laid-out lines are pieces of their text, in order.
+      const std::size_t at = t.text.find(l.text, from);
+      if (at == std::string::npos) return "line " + shortened(l.text) + " is no part of the text " + shortened(t.text);
+      from = at + l.text.size();
+    }
+    if (!knownText(c)) {
+      return "unknown text " + shortened(t.text) + " drawn in the " + passName(c.pass) + " pass";
+    }
+    return {};
+  }
+
+  bool knownText(const DrawCmd& c) {
+    const std::string& t = c.text.text;
+    if (known_.exact.contains(t) || t == session_.app.state.hasil) return true;
+    // The prompt's field shows what has been typed, or a blank for nothing.
+    if (c.pass == Pass::Dialog && promptShown()) {
+      const std::string& entry = *dialogs().entry();
+      if (t == (entry.empty() ? " " : entry)) return true;
+    }
+    for (const Numbered& n : known_.numbered) {
+      if (t.starts_with(n.prefix) && wholeNumberThen(std::string_view(t).substr(n.prefix.size()), n.percent)) return true;
+    }
+    return false;
+  }
+
+  void fail(std::string what) {
+    if (failure_) return;
+    MonkeyFailure f;
+    f.seed = options_.seed;
+    f.event = event_;
+    f.frame = frames_;
+    f.screen = session_.rt.currentScreen();
+    f.what = std::move(what);
+    const std::uint64_t first = event_ + 1 > kRecent ? event_ + 1 - kRecent : 0;
+    for (std::uint64_t k = first; k <= event_; ++k) f.recent.push_back(formatted(recent_[k % kRecent]));
+    failure_ = std::move(f);
+  }
+
+  MonkeyOptions options_;
+  std::mt19937_64 rng_;
+  Session session_;
+  KnownTexts known_;
+  std::vector<ScreenLayout> layouts_;
+  int mbtiTest_ = -1, mbtiResult_ = -1, temperamentTest_ = -1, temperamentResult_ = -1, menu_ = -1;
+
+  std::vector<InputEvent> queued_;
+  std::vector<const Element*> focusScratch_;
+  std::array<Logged, kRecent> recent_{};
+  std::uint64_t event_ = 0;
+  std::uint64_t frames_ = 0;
+  std::optional<MonkeyFailure> failure_;
+
+  int last_ = -1;
+  std::vector<bool> visited_;
+  std::vector<std::string> visitOrder_;
+  bool diligent_ = false;
+  bool jumpAsked_ = false;       // a goToScreen of ours since the last change of screen
+  bool lettersTrusted_ = true;   // the letters hold test answers only
+  bool mbtiClean_ = false;
+  bool temperamentClean_ = false;
+  std::uint64_t mbtiTests_ = 0, temperamentTests_ = 0;
+};
+
+}  // namespace
+
+MonkeyResult runMonkey(const MonkeyOptions& options) { return Monkey(options).run(); }
+
+std::string describe(const MonkeySummary& s) {
+  std::ostringstream out;
+  out.setf(std::ios::fixed);
+  out.precision(1);
+  out << "seed " << s.seed << ": " << s.events << " events, " << s.frames << " frames, "
+      << s.screens.size() << " of " << s.screensInApp << " screens reached, " << s.mbtiTests
+      << " MBTI and " << s.temperamentTests << " Personality Plus tests checked, " << s.seconds
+      << " s, " << std::llround(s.eventsPerSecond) << " events/s\n  screens:";
+  for (const auto& id : s.screens) out << ' ' << id;
+  return out.str();
+}
+
+std::string describe(const MonkeyFailure& f) {
+  std::ostringstream out;
+  out << "FAILED seed " << f.seed << ", event " << f.event << " (frame " << f.frame << ", screen "
+      << f.screen << "): " << f.what << "\n  events up to it:";
+  for (const auto& l : f.recent) out << "\n    " << l;
+  return out.str();
+}
+
+}  // namespace sel
