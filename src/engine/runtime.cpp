@@ -67,6 +67,9 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
   }
 }
 
+// A dialog on screen, or a prompt that has just closed in this frame, takes the input.
+bool Runtime::dialogTakesInput() const noexcept { return dialogs_.shown() || dialogs_.holdsFrames(); }
+
 template <typename F>
 void Runtime::forEachReacting(F&& f) {
   // Handlers never add or remove elements, so indices stay valid through the loop.
@@ -99,7 +102,7 @@ void Runtime::handleInput(const std::vector<InputEvent>& input) {
     }
   }
   // Keys still held that did not go down this frame: key down again.
-  if (dialogs_.shown() || dialogs_.holdsFrames()) return;
+  if (dialogTakesInput()) return;
   for (int k = 0; k < kKeyCount; ++k) {
     const Key key = static_cast<Key>(k);
     if (held_[k] && !pressedNow[k] && !keyToDialog_[k] && isElementKey(key)) {
@@ -114,7 +117,7 @@ void Runtime::pointerDown(float x, float y) {
   pressY_ = y;
   moved_ = 0;
   pressFrame_ = frames_;
-  pointerOnDialog_ = dialogs_.shown() || dialogs_.holdsFrames();
+  pointerOnDialog_ = dialogTakesInput();
   if (pointerOnDialog_) {
     dialogs_.pointerDown(x, y);
     return;
@@ -135,7 +138,7 @@ void Runtime::pointerUp(float x, float y) {
     dialogs_.pointerUp(x, y);
     return;
   }
-  const bool dialogUp = dialogs_.shown() || dialogs_.holdsFrames();
+  const bool dialogUp = dialogTakesInput();
   if (dialogUp) {
     if (wasDown) forEachReacting([](Element& el) { el.onReleaseAnywhere(); });
     return;
@@ -159,7 +162,7 @@ void Runtime::pointerUp(float x, float y) {
 
 void Runtime::keyEvent(const InputEvent& e) {
   const int k = static_cast<int>(e.key);
-  const bool dialogUp = dialogs_.shown() || dialogs_.holdsFrames();
+  const bool dialogUp = dialogTakesInput();
   if (e.type == InputEvent::Type::KeyDown) {
     if (held_[k]) return;  // the platform's own repeat: we repeat per frame ourselves
     held_[k] = true;

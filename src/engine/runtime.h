@@ -105,6 +105,7 @@ class Runtime {
   static constexpr std::string_view kMenuScreen = "menu";
 
  private:
+  [[nodiscard]] bool dialogTakesInput() const noexcept;
   void handleInput(const std::vector<InputEvent>& input);
   void pointerDown(float x, float y);
   void pointerUp(float x, float y);

@@ -129,7 +129,8 @@ class WindowedApp {
   bool toInterstitial(const SDL_Event& e) {
     if (!adsOn_ || !simulated_.interstitialShowing()) return false;
     if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
-      simulated_.pointer(pixel(e.button.x, e.button.y).x, pixel(e.button.x, e.button.y).y, true);
+      const SDL_FPoint p = pixel(e.button.x, e.button.y);
+      simulated_.pointer(p.x, p.y, true);
     }
     if (e.type == SDL_KEYDOWN && keyOf(e.key.keysym.sym) == Key::Back) simulated_.backKey();
     return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
