@@ -26,13 +26,7 @@ bool Element::advanceAnimation() noexcept {
 // the box round its origin.
 Box Element::box() const noexcept {
   if (sprite == nullptr) return {x, y, x, y};
-  float l = x - sprite->originX * xscale;
-  float r = l + sprite->width * xscale;
-  float t = y - sprite->originY * yscale;
-  float b = t + sprite->height * yscale;
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  return {l, t, r, b};
+  return spriteBox(*sprite, x, y, xscale, yscale);
 }
 
 }  // namespace sel

@@ -11,13 +11,6 @@
 
 namespace sel {
 
-struct Box {
-  float left = 0, top = 0, right = 0, bottom = 0;
-  [[nodiscard]] bool contains(float x, float y) const noexcept {
-    return x >= left && x < right && y >= top && y < bottom;
-  }
-};
-
 class Element {
  public:
   explicit Element(std::string_view className) : className_(className) {}

@@ -143,12 +143,9 @@ void SdlRenderer::drawSprite(const SpriteCmd& s) {
   const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
   SDL_Texture* tex = spriteTexture(info, frame, pw, ph);
   if (!tex) return;
-  float left = s.x - info.originX * s.xscale;
-  float top = s.y - info.originY * s.yscale;
-  if (s.xscale < 0) left -= info.width * std::fabs(s.xscale);
-  if (s.yscale < 0) top -= info.height * std::fabs(s.yscale);
-  const SDL_Rect dst{static_cast<int>(std::lround(left * scale_ + offX_)),
-                     static_cast<int>(std::lround(top * scale_ + offY_)), pw, ph};
+  const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
+  const SDL_Rect dst{static_cast<int>(std::lround(at.left * scale_ + offX_)),
+                     static_cast<int>(std::lround(at.top * scale_ + offY_)), pw, ph};
   const SDL_Color c = colour(s.tint, s.alpha);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);

@@ -81,13 +81,10 @@ void drawList(const DrawList& list) {
       case DrawCmd::Kind::Sprite: {
         const SpriteCmd& s = c.sprite;
         const SpriteInfo& info = *s.sprite;
-        const double w = info.width * std::fabs(s.xscale), h = info.height * std::fabs(s.yscale);
-        double left = s.x - info.originX * s.xscale, top = s.y - info.originY * s.yscale;
-        if (s.xscale < 0) left -= w;
-        if (s.yscale < 0) top -= h;
+        const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
         const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
-        js_sprite(std::string(info.name).c_str(), frame, left, top, w, h, static_cast<int>(s.tint), s.alpha,
-                  s.xscale < 0, s.yscale < 0);
+        js_sprite(std::string(info.name).c_str(), frame, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                  static_cast<int>(s.tint), s.alpha, s.xscale < 0, s.yscale < 0);
         break;
       }
       case DrawCmd::Kind::Rect: {
