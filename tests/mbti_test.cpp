@@ -3,6 +3,8 @@
 
 #include "support.h"
 
+#include <limits>
+
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
 #include "script/session.h"
@@ -300,6 +302,24 @@ TEST(DescriptionPages, TheInfpProfessionsHeadingStandsThirtyLower) {
   const float infj = headingTop("INFJ");
   ASSERT_GT(infj, 0);
   EXPECT_NEAR(headingTop("INFP") - infj, 30, 0.01);
+}
+
+}  // namespace
+}  // namespace sel
+
+namespace sel {
+namespace {
+
+using namespace test;
+
+// A counter the prompt set to the largest int stays there on the next answer instead of wrapping.
+TEST(MbtiRun, ACounterAtTheLargestIntDoesNotWrap) {
+  Session s;
+  startTest(s);
+  s.app.state.p = std::numeric_limits<int>::max();
+  tap(s, "MbtiAnswerBoxA");  // item 1, box A: p
+  EXPECT_EQ(s.app.state.p, std::numeric_limits<int>::max());
+  EXPECT_EQ(s.app.state.soal, 2);
 }
 
 }  // namespace

@@ -100,3 +100,33 @@ TEST(PlatformFaults, AWindowSqueezedToOnePixelAndBackDrawsOn) {
 
 }  // namespace
 }  // namespace sel
+
+namespace sel {
+namespace {
+
+// A picture file that is no SVG at all draws nothing and stops nothing.
+TEST(PlatformFaults, ACorruptPictureDrawsNothing) {
+  Session s;
+  const fs::path dir = fs::temp_directory_path() / "selvarin-bad-sprites";
+  fs::create_directories(dir);
+  std::ofstream(dir / "spr_broken_0.svg") << "<svg width=\"10\" height=\"10\"><path d=\"M 0 0 L";
+  std::ofstream(dir / "spr_noise_0.svg") << std::string(4096, '\xFF');
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(r, nullptr);
+  {
+    SdlRenderer renderer(r, s.fonts, dir);
+    const SpriteInfo broken{"spr_broken", 1, 100, 100, 0, 0}, noise{"spr_noise", 1, 100, 100, 0, 0};
+    DrawList list(2);
+    list[0].sprite = {&broken, 0, 100, 100};
+    list[1].sprite = {&noise, 0, 300, 100};
+    renderer.render(list, 1920, 1080);
+    renderer.render(list, 1920, 1080);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sel

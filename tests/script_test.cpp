@@ -149,6 +149,13 @@ TEST_F(ScriptTest, AWaitCountOutsideIntIsMalformed) {
   EXPECT_EQ(session.rt.frameCount(), 0u);
 }
 
+// A point far outside any screen (past what a float holds) is malformed too (found by fuzzing).
+TEST_F(ScriptTest, ACoordinateOutOfRangeIsMalformed) {
+  const ScriptResult r = run("wait 1\npress 1e39 5\n");
+  EXPECT_EQ(r.status, 2) << r.message;
+  EXPECT_TRUE(Contains(r.message, "line 2"));
+}
+
 TEST_F(ScriptTest, PressGrowsTheButtonAndReleaseOverItMovesOn) {
   const ScriptResult r = run(std::string(kToMenu) +
                              "press MbtiButton\n"
