@@ -35,7 +35,7 @@ void DetailButton::onReleaseOver() {
   AppState& st = app_.state;
   if (app_.rt.currentScreen() == "r_hasil3" && st.soal < 22) {
     st.soal += 1;
-    app_.rt.goToScreen(st.soal > 21 ? "menu" : "r_kokologi_tes");
+    app_.rt.goToScreen(st.soal > 21 ? Runtime::kMenuScreen : std::string_view("r_kokologi_tes"));
     return;
   }
   app_.rt.goToScreen("r_arti");

@@ -44,7 +44,8 @@ void addControls(App& app, std::vector<Placement>& out, Controls c) {
   if (c.detailButton) out.push_back(place<DetailButton>(app, kDetailX, kArrowY));
 }
 
-// The result screens carry a banner along the bottom edge, which their layouts keep clear.
+// The menu and the result screens carry a banner along the bottom edge, which their layouts
+// keep clear. It comes last: on the menu, three buttons hide the banner as they are created.
 ScreenDef withBanner(App& app, ScreenDef s) {
   s.elements.push_back(place<BannerElement>(app, kDesignWidth / 2, kDesignHeight));
   return s;
@@ -68,8 +69,6 @@ ScreenDef menuScreen(App& app) {
               place<TypeBrowserButton>(app, 330, 590),
               place<TemperamentBrowserButton>(app, 330, 730),
               place<MoreAppsButton>(app, 330, 870),
-              // Last: the three buttons above hide the banner as they are created.
-              place<BannerElement>(app, kDesignWidth / 2, kDesignHeight),
           }};
 }
 
@@ -164,7 +163,7 @@ ScreenDef withResult(App& app, ScreenDef s, float y = 0) {
 std::vector<ScreenDef> buildScreens(App& app) {
   std::vector<ScreenDef> list;
   list.push_back({"r_splash", {background("bg_splash"), place<SplashImage>(app, 960, 540)}});
-  list.push_back(menuScreen(app));
+  list.push_back(withBanner(app, menuScreen(app)));
   list.push_back(mbtiTest(app));
   list.push_back(withBanner(app, withResult(app, page(app, "r_hasil", "bg_mbti", {.detailButton = true}), 150)));
   list.push_back(withResult(app, page(app, "r_arti", "bg_pages", {.detailLabel = true})));
