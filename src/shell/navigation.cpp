@@ -29,6 +29,9 @@ void DetailLabelButton::drawMain(Canvas& c) const {
   c.text(x, y, "DETAIL", {FontId::Soal, kBlack, HAlign::Center, VAlign::Middle});
 }
 
+DetailButton::DetailButton(App& app)
+    : AnimatedControl("DetailButton", app, "spr_detail_button"), character_(&sel::sprite("spr_personality_char")) {}
+
 // On a Kokology interpretation it moves on to the next story, and after the last back to the
 // menu; everywhere else it opens the meaning page of the result.
 void DetailButton::onReleaseOver() {
@@ -54,7 +57,7 @@ void DetailButton::drawMain(Canvas& c) const {
   if (app_.rt.currentScreen() != "r_hasil2") return;
   const int frame = temperamentCharacterFrame(app_.state.hasil);
   if (frame < 0) return;
-  c.sprite({&sel::sprite("spr_personality_char"), frame, x, y - kCharacterAboveDetail});
+  c.sprite({character_, frame, x, y - kCharacterAboveDetail});
 }
 
 // One image frame every 200 frames: the eye changes its look now and then.

@@ -38,9 +38,12 @@ class DetailLabelButton final : public AnimatedControl {
 
 class DetailButton final : public AnimatedControl {
  public:
-  explicit DetailButton(App& app) : AnimatedControl("DetailButton", app, "spr_detail_button") {}
+  explicit DetailButton(App& app);
   void onReleaseOver() override;
   void drawMain(Canvas& c) const override;
+
+ private:
+  const SpriteInfo* character_;  // the temperament characters, looked up once
 };
 
 // Frame of the temperament character for a result, or -1 when `hasil` is no temperament.
