@@ -214,6 +214,119 @@ TEST(SimulatedAds, ABannerOfSizeKindSixFollowsTheDisplayDensity) {
   EXPECT_FLOAT_EQ(ads.bannerHeight(), 100);
   ads.setDisplay(640, 360);
   EXPECT_FLOAT_EQ(ads.bannerWidth(), 320) << "never below the banner's own size";
+  ads.setDisplay(720, 1280);
+  EXPECT_FLOAT_EQ(ads.bannerWidth(), 480) << "the shorter side sets the density";
+  ads.setDisplay(240, 320);
+  EXPECT_FLOAT_EQ(ads.bannerWidth(), 240) << "never wider than the display";
+}
+
+// Every part of the test interstitial stays inside the display, however small, and its close
+// control is one a finger can hit.
+TEST(SimulatedAds, TheInterstitialFitsEveryDisplayDownTo320x240) {
+  FontSet fonts(assetDir() / "fonts");
+  LayoutCache layouts(fonts);
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+           {1280, 720}, {3840, 2160}, {360, 760}, {480, 300}, {480, 270}, {320, 240}, {640, 360}, {2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SimulatedAdService ads(w, h);
+    ads.initialise("i", "a");
+    ads.loadInterstitial();
+    ads.advance(2);
+    ads.showInterstitial();
+    ASSERT_TRUE(ads.interstitialShowing());
+    DrawList list;
+    Canvas c(list, layouts);
+    ads.draw(c);
+    const auto W = static_cast<float>(w), H = static_cast<float>(h);
+    const RectCmd* card = nullptr;
+    const RectCmd* close = nullptr;
+    std::vector<std::string> texts;
+    for (const DrawCmd& d : list) {
+      if (d.kind == DrawCmd::Kind::Rect) {
+        const RectCmd& r = d.rect;
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.x + r.w, W + 0.01f);
+        EXPECT_LE(r.y + r.h, H + 0.01f);
+        if (r.color == 0xFFF7E8) card = &r;
+        if (r.color == 0x334155) close = &r;
+      }
+    }
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_GE(close->h, 48) << "big enough for a finger";
+    for (const DrawCmd& d : list) {
+      if (d.kind != DrawCmd::Kind::Text) continue;
+      texts.push_back(d.text.text);
+      const FontId f = d.text.style.font;
+      // A label sits inside its control; the rest inside the card.
+      const RectCmd& box = d.text.text == "TUTUP" ? *close : *card;
+      for (const PlacedLine& l : d.text.lines) {
+        SCOPED_TRACE(l.text);
+        EXPECT_GE(l.x, box.x);
+        EXPECT_LE(l.x + l.width, box.x + box.w + 0.01f);
+        EXPECT_GE(l.baseline - fonts.ascent(f), box.y - 0.01f);
+        EXPECT_LE(l.baseline - fonts.descent(f), box.y + box.h + 0.01f);
+      }
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"TUTUP", "IKLAN UJI", "Iklan layar penuh untuk pengujian"}));
+    EXPECT_TRUE(ads.pointer(close->x + close->w / 2, close->y + close->h / 2, true));
+    EXPECT_FALSE(ads.interstitialShowing()) << "the drawn control is the one that closes it";
+  }
+}
+
+// The counter prompt and the other dialogs stand above the banner at any window size: a phone's
+// banner is a view above the app, so drawing over it would not show.
+TEST(Banner, DialogsKeepClearOfTheBannerAtEveryWindowSize) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{
+           {1280, 720}, {640, 360}, {480, 270}, {320, 240}, {360, 760}, {2560, 1080}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Session s;
+    s.device.width = w;
+    s.device.height = h;
+    SimulatedAdService sizes(w, h);  // the banner size a phone's service gives for this display
+    s.ads.bannerW = sizes.bannerWidth();
+    s.ads.bannerH = sizes.bannerHeight();
+    toMenu(s);
+    s.rt.goToScreen("r_hasil");
+    s.frame();
+    s.ads.pending.push_back({kAdNotificationId, "banner_load", 1});
+    s.frame();
+    // Where the controller put the banner, in design units.
+    const std::string& moved = s.ads.calls.back();
+    ASSERT_EQ(moved.rfind("move_banner ", 0), 0u) << moved;
+    const float bannerY = std::stof(moved.substr(moved.rfind(' ') + 1));
+    const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+    const float bannerTop = l.designY(bannerY);
+    for (const bool prompt : {true, false}) {
+      SCOPED_TRACE(prompt ? "the counter prompt" : "a question");
+      if (prompt) {
+        s.frame({{InputEvent::Type::KeyDown, 0, 0, Key::Ctrl}, {InputEvent::Type::KeyUp, 0, 0, Key::Ctrl}});
+      } else {
+        s.rt.confirmBackToMenu();
+      }
+      s.frame();
+      ASSERT_TRUE(s.rt.dialogs().shown());
+      int drawn = 0;
+      for (const DrawCmd& d : s.rt.drawList()) {
+        if (d.pass != Pass::Dialog) continue;
+        if (d.kind == DrawCmd::Kind::Rect && d.rect.w < kDesignWidth) {
+          ++drawn;
+          EXPECT_LE(d.rect.y + d.rect.h, bannerTop + 0.01f);
+          EXPECT_GE(d.rect.y, 0);
+        }
+        if (d.kind == DrawCmd::Kind::Text) {
+          for (const PlacedLine& line : d.text.lines) EXPECT_LE(line.baseline, bannerTop) << line.text;
+        }
+      }
+      EXPECT_GT(drawn, 2);
+      for (const auto& b : s.rt.dialogs().buttons()) EXPECT_LE(b.rect.y + b.rect.h, bannerTop) << b.caption;
+      while (s.rt.dialogs().shown()) {
+        ASSERT_TRUE(s.rt.dialogs().answer(prompt ? Dialogs::Button::Cancel : Dialogs::Button::No));
+        s.frame();
+      }
+    }
+  }
 }
 
 // With every load failing the app runs as it does without ads: nothing is shown, no flag rises,

@@ -309,6 +309,20 @@ TEST_F(RuntimeTest, ATapIsAShortStillPress) {
 
 // A press at the edge of one button released a few units further over its neighbour is no tap
 // on the neighbour, which was never pressed: the tap belongs to elements the press began on.
+// Something above the app took the input while the pointer was down: the press hears its
+// release anywhere at once, and the release that comes later is no release over and no tap.
+TEST_F(RuntimeTest, ACancelReleasesThePointerWithoutAReleaseOverOrATap) {
+  startWith({{"s", {probe("a")}}});
+  rt.frame({down(50, 50)});
+  EXPECT_EQ(take(), (Log{"a.press"}));
+  rt.frame({{InputEvent::Type::Cancel}});
+  EXPECT_EQ(take(), (Log{"a.releaseAnywhere"}));
+  rt.frame({up(50, 50)});
+  EXPECT_EQ(take(), (Log{}));
+  rt.frame({down(50, 50), up(50, 50)});
+  EXPECT_EQ(take(), (Log{"a.press", "a.releaseOver", "a.releaseAnywhere", "a.tap"}));
+}
+
 TEST_F(RuntimeTest, TheTapGoesOnlyToAnElementThatWasPressed) {
   startWith({{"s", {probe("a", 0, 0), probe("b", 100, 0)}}});
   rt.frame({down(95, 50), up(105, 50)});
@@ -362,6 +376,9 @@ TEST_F(RuntimeTest, KeyDownEveryFrameWhileHeldAndOneRelease) {
       {"a release without a press",
        {{keyUp(Key::Space)}},
        {{}}},
+      {"a cancel lets go of the key without a release, and its late release is nothing",
+       {{keyDown(Key::Space)}, {{InputEvent::Type::Cancel}}, {}, {keyUp(Key::Space)}, {keyDown(Key::Space)}},
+       {{"a.keydown Space"}, {}, {}, {}, {"a.keydown Space"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

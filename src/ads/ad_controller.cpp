@@ -1,6 +1,9 @@
 #include "ads/ad_controller.h"
 
+#include <algorithm>
+
 #include "ads/ad_config.h"
+#include "engine/letterbox.h"
 
 namespace sel {
 
@@ -25,6 +28,26 @@ void AdController::poll() {
   if (service_.interstitialStatus() == "Ready") interstitial_loaded = 1;
   if (service_.rewardedVideoStatus() == "Ready") rewarded_loaded = 1;
   for (const AdEvent& e : service_.takeEvents()) handle(e);
+  if (bannerPlaced_ && (device_.displayWidth() != placedW_ || device_.displayHeight() != placedH_)) {
+    placeBanner();
+  }
+}
+
+// The bottom centre of the display.
+void AdController::placeBanner() {
+  placedW_ = device_.displayWidth();
+  placedH_ = device_.displayHeight();
+  const float w = service_.bannerWidth(), h = service_.bannerHeight();
+  service_.moveBanner(static_cast<float>(placedW_) / 2 - w / 2, static_cast<float>(placedH_) - h);
+  bannerPlaced_ = true;
+}
+
+float AdController::bannerStrip() const {
+  const auto W = static_cast<float>(device_.displayWidth());
+  const auto H = static_cast<float>(device_.displayHeight());
+  const Letterbox l = letterboxFor(W, H);
+  const float top = l.designY(H - service_.bannerHeight());
+  return std::clamp(kDesignHeight - top, 0.f, kDesignHeight);
 }
 
 // Records from another sender, of another type, or without the fields they need change nothing.
@@ -33,11 +56,7 @@ void AdController::handle(const AdEvent& e) {
   const std::string& type = *e.type;
   const bool loaded = e.loaded == 1;
   if (type == "banner_load") {
-    if (!loaded) return;
-    const float w = service_.bannerWidth(), h = service_.bannerHeight();
-    const auto W = static_cast<float>(device_.displayWidth());
-    const auto H = static_cast<float>(device_.displayHeight());
-    service_.moveBanner(W / 2 - w / 2, H - h);
+    if (loaded) placeBanner();
   } else if (type == "interstitial_load") {
     if (loaded) interstitial_loaded = 1;
   } else if (type == "interstitial_closed") {

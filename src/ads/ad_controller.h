@@ -12,9 +12,13 @@ class AdController {
  public:
   AdController(AdService& service, const DeviceInfo& device);
 
-  // Every frame: the two status polls, then the event records that arrived.
+  // Every frame: the two status polls, then the event records that arrived; a banner already
+  // placed follows the display when its size changes (a resized window).
   void poll();
   void handle(const AdEvent& e);
+  // How far up from the bottom edge of the design a banner reaches at the display's size, in
+  // design units (0 without a banner); dialogs keep clear of it.
+  [[nodiscard]] float bannerStrip() const;
 
   std::string app_id;
   std::string banner_id;
@@ -25,8 +29,12 @@ class AdController {
   int rewarded_viewed = 0;
 
  private:
+  void placeBanner();
+
   AdService& service_;
   const DeviceInfo& device_;
+  bool bannerPlaced_ = false;
+  int placedW_ = 0, placedH_ = 0;  // the display the banner was placed on
 };
 
 }  // namespace sel

@@ -13,11 +13,13 @@ SimulatedAdService::SimulatedAdService(int displayW, int displayH, SimulatedAdOp
   setDisplay(displayW, displayH);
 }
 
-// Size kind 6 is the phone's standard 320 x 50 banner, in density-independent units.
+// Size kind 6 is the phone's standard 320 x 50 banner, in density-independent units: a display
+// whose shorter side is 480 pixels counts as density 1. It never grows wider than the display.
 void SimulatedAdService::setDisplay(int w, int h) {
   displayW_ = std::max(1, w);
   displayH_ = std::max(1, h);
-  const float density = std::max(1.0f, static_cast<float>(displayH_) / 480.0f);
+  const auto fw = static_cast<float>(displayW_), fh = static_cast<float>(displayH_);
+  const float density = std::min(std::max(1.0f, std::min(fw, fh) / 480.0f), fw / 320.0f);
   bannerW_ = 320 * density;
   bannerH_ = 50 * density;
 }
@@ -95,10 +97,21 @@ void SimulatedAdService::advance(double seconds) {
   }
 }
 
-RectCmd SimulatedAdService::closeButton() const {
+// The test interstitial fills the display at any size: a card with a margin, the close control
+// in its top right corner (never under 48 pixels high, so a finger finds it), and the title and
+// subtitle stacked in the room below it, in a smaller font where the large one would not fit.
+RectCmd SimulatedAdService::card() const {
   const float w = static_cast<float>(displayW_), h = static_cast<float>(displayH_);
-  const float size = std::max(48.0f, h * 0.09f);
-  return {w * 0.9f - size, h * 0.1f, size * 2.2f, size, size / 2, 0x334155, 1};
+  const float margin = std::max(4.0f, std::min(w, h) * 0.06f);
+  return {margin, margin, std::max(1.0f, w - 2 * margin), std::max(1.0f, h - 2 * margin), 24, 0xFFF7E8, 1};
+}
+
+RectCmd SimulatedAdService::closeButton() const {
+  const RectCmd k = card();
+  const float height = std::clamp(static_cast<float>(displayH_) * 0.09f, 48.0f, 120.0f);
+  const float pad = height / 4;
+  const float width = std::min(std::max(height * 2.2f, 132.0f), k.w - 2 * pad);
+  return {k.x + k.w - pad - width, k.y + pad, width, height, height / 2, 0x334155, 1};
 }
 
 bool SimulatedAdService::pointer(float x, float y, bool up) {
@@ -118,7 +131,7 @@ void SimulatedAdService::backKey() {
 }
 
 void SimulatedAdService::draw(Canvas& c) const {
-  if (bannerShown_ && bannerAdded_ && bannerReadyAt_ < 0) {
+  if (bannerOnShow()) {
     c.rect({bannerX_, bannerY_, bannerW_, bannerH_, 6, 0x1E293B, 0.95f});
     c.rect({bannerX_ + 4, bannerY_ + 4, bannerW_ - 8, bannerH_ - 8, 4, 0xFDE68A, 1});
     c.text(bannerX_ + bannerW_ / 2, bannerY_ + bannerH_ / 2, "IKLAN UJI",
@@ -127,12 +140,26 @@ void SimulatedAdService::draw(Canvas& c) const {
   if (!showing_) return;
   const float w = static_cast<float>(displayW_), h = static_cast<float>(displayH_);
   c.rect({0, 0, w, h, 0, 0x0F172A, 0.92f});
-  c.rect({w * 0.1f, h * 0.08f, w * 0.8f, h * 0.84f, 24, 0xFFF7E8, 1});
-  c.text(w / 2, h * 0.45f, "IKLAN UJI", {FontId::Big, 0x0F766E, HAlign::Center, VAlign::Middle});
-  c.text(w / 2, h * 0.62f, "Iklan layar penuh untuk pengujian", {FontId::Soal, 0x334155, HAlign::Center, VAlign::Middle});
+  const RectCmd k = card();
+  c.rect(k);
   const RectCmd b = closeButton();
   c.rect(b);
   c.text(b.x + b.w / 2, b.y + b.h / 2, "TUTUP", {FontId::Soal, 0xFFFFFF, HAlign::Center, VAlign::Middle});
+
+  const FontMetrics& m = c.layouts().metrics();
+  const float pad = b.y - k.y;
+  const float textW = k.w - 2 * pad;
+  const float top = b.y + b.h + pad, bottom = k.y + k.h - pad;
+  constexpr std::string_view kTitle = "IKLAN UJI", kSubtitle = "Iklan layar penuh untuk pengujian";
+  const Layout& sub = c.layouts().get(FontId::Soal, kSubtitle, textW);
+  const float subH = static_cast<float>(sub.lines.size()) * m.lineHeight(FontId::Soal);
+  const bool big = measureLine(m, FontId::Big, kTitle) <= textW &&
+                   m.lineHeight(FontId::Big) + subH <= bottom - top;
+  const FontId title = big ? FontId::Big : FontId::Soal;
+  const float titleH = m.lineHeight(title);
+  const float y = top + std::max(0.0f, (bottom - top - titleH - subH) / 2);
+  c.text(w / 2, y, kTitle, {title, 0x0F766E, HAlign::Center, VAlign::Top});
+  c.text(w / 2, y + titleH, kSubtitle, {FontId::Soal, 0x334155, HAlign::Center, VAlign::Top, textW});
 }
 
 }  // namespace sel

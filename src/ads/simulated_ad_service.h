@@ -44,6 +44,9 @@ class SimulatedAdService final : public AdService {
   void setDisplay(int w, int h);
   void advance(double seconds);
   [[nodiscard]] bool interstitialShowing() const noexcept { return showing_; }
+  // The banner as it is drawn, in display pixels, once it has loaded and while it is shown.
+  [[nodiscard]] bool bannerOnShow() const noexcept { return bannerShown_ && bannerAdded_ && bannerReadyAt_ < 0; }
+  [[nodiscard]] RectCmd bannerRect() const noexcept { return {bannerX_, bannerY_, bannerW_, bannerH_}; }
   // Input while the interstitial covers the app, in display pixels; true when it took it.
   bool pointer(float x, float y, bool up);
   void backKey();
@@ -56,6 +59,7 @@ class SimulatedAdService final : public AdService {
     AdEvent event;
   };
   void send(std::string type, std::optional<int> loaded = std::nullopt);
+  [[nodiscard]] RectCmd card() const;
   [[nodiscard]] RectCmd closeButton() const;
 
   SimulatedAdOptions options_;

@@ -1,6 +1,9 @@
 #include "engine/dialogs.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "engine/letterbox.h"
 
 namespace sel {
 namespace {
@@ -17,10 +20,36 @@ RectCmd centred(float cx, float cy, float w, float h, float radius, std::uint32_
   return {cx - w / 2, cy - h / 2, w, h, radius, color, 1};
 }
 
-// Panel geometry: messages and questions share one panel, the prompt has a taller one.
+// Panel geometry: messages and questions share one panel, the prompt has a taller one. Every
+// y below is given for the whole design height; Fit moves it clear of the bottom strip.
 RectCmd panelRect(Dialogs::Kind k) {
   return k == Dialogs::Kind::Prompt ? centred(kCx, 540, 760, 960, 36, kPanel)
                                     : centred(kCx, 540, 1100, 480, 36, kPanel);
+}
+
+// A panel that would reach into the strip kept clear along the bottom edge (where a banner
+// stands) moves up; one taller than the room above the strip is pressed together to fit it.
+// The strip never takes more than half the screen.
+struct Fit {
+  float refTop = 0, top = 0, k = 1;
+  [[nodiscard]] float y(float ry) const noexcept { return top + (ry - refTop) * k; }
+  [[nodiscard]] RectCmd rect(RectCmd r) const noexcept {
+    r.y = y(r.y);
+    r.h *= k;
+    return r;
+  }
+};
+
+constexpr float kMargin = 20;
+
+Fit fitFor(Dialogs::Kind kind, float bottomInset) {
+  const RectCmd ref = panelRect(kind);
+  const float inset = std::clamp(bottomInset, 0.f, kDesignHeight / 2);
+  const float roomBottom = kDesignHeight - inset - kMargin;
+  const float room = roomBottom - kMargin;
+  if (ref.y + ref.h <= roomBottom) return {ref.y, ref.y, 1};
+  if (ref.h <= room) return {ref.y, roomBottom - ref.h, 1};
+  return {ref.y, kMargin, room / ref.h};
 }
 
 Dialogs::Button digitButton(int d) {
@@ -218,7 +247,8 @@ void Dialogs::keyDown(Key k) {
 std::vector<Dialogs::ButtonRect> Dialogs::buttons() const {
   std::vector<ButtonRect> out;
   if (queue_.empty()) return out;
-  switch (queue_.front().kind) {
+  const Kind kind = queue_.front().kind;
+  switch (kind) {
     case Kind::Message:
       out.push_back({Button::Ok, centred(kCx, 690, 300, 100, 50, kPrimary), "OK"});
       break;
@@ -240,6 +270,8 @@ std::vector<Dialogs::ButtonRect> Dialogs::buttons() const {
       break;
     }
   }
+  const Fit fit = fitFor(kind, bottomInset_);
+  for (ButtonRect& b : out) b.rect = fit.rect(b.rect);
   return out;
 }
 
@@ -266,25 +298,26 @@ void Dialogs::draw(Canvas& c) const {
   // The next dialog comes up when the answer before it has been handed over.
   if (queue_.empty() || !queue_.front().active) return;
   const Dialog& d = queue_.front();
-  c.rect({0, 0, 1920, 1080, 0, kBlack, 0.45f});
-  RectCmd shadow = panelRect(d.kind);
+  const Fit fit = fitFor(d.kind, bottomInset_);
+  c.rect({0, 0, kDesignWidth, kDesignHeight, 0, kBlack, 0.45f});
+  const RectCmd panel = fit.rect(panelRect(d.kind));
+  RectCmd shadow = panel;
   shadow.y += 10;
   shadow.color = kBlack;
   shadow.alpha = 0.18f;
   c.rect(shadow);
-  const RectCmd panel = panelRect(d.kind);
   c.rect(panel);
 
   TextStyle body{FontId::Soal, kBlack, HAlign::Center, VAlign::Middle, 980, 44};
   if (d.kind == Kind::Prompt) {
     body.wrapWidth = 660;
-    c.text(kCx, panel.y + 70, d.text, body);
-    c.rect(centred(kCx, 210, 640, 120, 20, kField));
+    c.text(kCx, panel.y + 70 * fit.k, d.text, body);
+    c.rect(fit.rect(centred(kCx, 210, 640, 120, 20, kField)));
     const std::string shownEntry = d.entry.empty() ? " " : d.entry;
     TextStyle field{FontId::Big, d.fresh ? kPrimary : kBlack, HAlign::Center, VAlign::Middle};
-    c.text(kCx, 210, shownEntry, field);
+    c.text(kCx, fit.y(210), shownEntry, field);
   } else {
-    c.text(kCx, 480, d.text, body);
+    c.text(kCx, fit.y(480), d.text, body);
   }
   for (const auto& b : buttons()) {
     RectCmd r = b.rect;

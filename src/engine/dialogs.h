@@ -46,6 +46,7 @@ class Dialogs {
   void pointerDown(float x, float y);
   void pointerUp(float x, float y);
   void keyDown(Key k);
+  void pointerCancel() noexcept { pressed_.reset(); }
 
   // Answers as the platform would, between frames. False when the dialog on screen cannot
   // take that answer (the reason goes to `why`).
@@ -53,6 +54,9 @@ class Dialogs {
   bool enter(std::string_view text, std::string* why = nullptr);
 
   void draw(Canvas& c) const;
+  // The strip along the bottom edge, in design units, that the dialogs keep clear of (where a
+  // banner stands); they move up, or are pressed together, to stay above it.
+  void keepClearOfBottom(float units) noexcept { bottomInset_ = units; }
 
   // Parses what was typed into a prompt: an optional sign and digits, blanks around allowed.
   [[nodiscard]] static std::optional<int> parseInteger(std::string_view s) noexcept;
@@ -87,6 +91,7 @@ class Dialogs {
   std::vector<std::function<void()>> arrived_;
   std::optional<Button> pressed_;
   bool holdRestOfFrame_ = false;
+  float bottomInset_ = 0;
 };
 
 }  // namespace sel

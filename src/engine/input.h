@@ -24,9 +24,11 @@ inline constexpr int kKeyCount = static_cast<int>(Key::Digit9) + 1;
                                                : -1;
 }
 
-// One raw event from the platform, in design units for pointer positions.
+// One raw event from the platform, in design units for pointer positions. Cancel says that
+// something above the app (an ad, say) has taken the input, or given it back: the releases of
+// whatever is held now will not reach the app, so it lets go of every key and the pointer.
 struct InputEvent {
-  enum class Type : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+  enum class Type : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Cancel };
   Type type = Type::PointerMove;
   float x = 0;
   float y = 0;

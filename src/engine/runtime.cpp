@@ -99,6 +99,7 @@ void Runtime::handleInput(const std::vector<InputEvent>& input) {
         keyEvent(e);
         break;
       case InputEvent::Type::KeyUp: keyEvent(e); break;
+      case InputEvent::Type::Cancel: cancelInput(); break;
     }
   }
   // Keys still held that did not go down this frame: key down again.
@@ -113,6 +114,7 @@ void Runtime::handleInput(const std::vector<InputEvent>& input) {
 
 void Runtime::pointerDown(float x, float y) {
   pointerIsDown_ = true;
+  upCancelled_ = false;
   pressX_ = x;
   pressY_ = y;
   moved_ = 0;
@@ -131,6 +133,10 @@ void Runtime::pointerDown(float x, float y) {
 }
 
 void Runtime::pointerUp(float x, float y) {
+  if (upCancelled_) {
+    upCancelled_ = false;
+    return;
+  }
   const bool wasDown = pointerIsDown_;
   pointerIsDown_ = false;
   if (pointerOnDialog_ && wasDown) {
@@ -182,6 +188,24 @@ void Runtime::keyEvent(const InputEvent& e) {
   if (!toDialog && !dialogUp && isElementKey(e.key)) {
     forEachReacting([key = e.key](Element& el) { el.onKeyRelease(key); });
   }
+}
+
+// The releases went to something above the app: no key release and no release over or tap,
+// but what was pressed hears its release anywhere, as when a dialog comes up. The pointer's next
+// release, before any press, ends the gesture that was cancelled (or one that began above the
+// app) and is no release at all.
+void Runtime::cancelInput() {
+  for (int k = 0; k < kKeyCount; ++k) held_[k] = keyToDialog_[k] = false;
+  upCancelled_ = true;
+  if (!pointerIsDown_) return;
+  pointerIsDown_ = false;
+  if (pointerOnDialog_) {
+    pointerOnDialog_ = false;
+    dialogs_.pointerCancel();
+  } else {
+    forEachReacting([](Element& el) { el.onReleaseAnywhere(); });
+  }
+  pressedOn_.clear();
 }
 
 void Runtime::spawn(std::unique_ptr<Element> e, float x, float y) {

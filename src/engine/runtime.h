@@ -3,7 +3,8 @@
 //   1. deliver what arrived since the last frame (dialog answers, then the registered
 //      deliverers such as the ad events)
 //   2. input: pointer press, release over, release anywhere, tap; key down (every frame while
-//      held) and key release. A dialog on screen takes the pointer and the keys.
+//      held) and key release; a cancel lets go of every key and the pointer without a release.
+//      A dialog on screen takes the pointer and the keys.
 //      While an integer prompt is up, steps 2-4 and 6 do not run: the frame logic waits.
 //   3. every-frame handlers of every element, in creation order; elements spawned by them join
 //      the screen here (creation handler, then screen start)
@@ -24,12 +25,11 @@
 #include "engine/draw_list.h"
 #include "engine/element.h"
 #include "engine/input.h"
+#include "engine/letterbox.h"
 #include "engine/services.h"
 
 namespace sel {
 
-inline constexpr float kDesignWidth = 1920;
-inline constexpr float kDesignHeight = 1080;
 inline constexpr int kFramesPerSecond = 60;
 
 using ElementFactory = std::function<std::unique_ptr<Element>()>;
@@ -110,6 +110,7 @@ class Runtime {
   void pointerDown(float x, float y);
   void pointerUp(float x, float y);
   void keyEvent(const InputEvent& e);
+  void cancelInput();
   void keyRepeats();
   void stepAndAnimate();
   void draw();
@@ -138,6 +139,7 @@ class Runtime {
   std::vector<const Element*> pressedOn_;  // under the pointer when it went down; for the tap
   bool pointerIsDown_ = false;
   bool pointerOnDialog_ = false;
+  bool upCancelled_ = false;  // a cancel came since the last press: the next release is its own
   float pressX_ = 0, pressY_ = 0;
   float moved_ = 0;
   std::uint64_t pressFrame_ = 0;

@@ -30,7 +30,10 @@ struct App {
   AdController& adController() {
     if (!adController_) {
       adController_ = std::make_unique<AdController>(ads, rt.device());
-      rt.addDeliverer([this] { adController_->poll(); });
+      rt.addDeliverer([this] {
+        adController_->poll();
+        rt.dialogs().keepClearOfBottom(adController_->bannerStrip());
+      });
     }
     return *adController_;
   }

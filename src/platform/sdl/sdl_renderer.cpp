@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "engine/letterbox.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -54,10 +56,10 @@ SDL_FPoint SdlRenderer::toDesign(float px, float py) const noexcept {
 }
 
 void SdlRenderer::render(const DrawList& list, int w, int h) {
-  // However small the window gets, the scale stays a usable number.
-  scale_ = std::max(1e-3f, std::min(static_cast<float>(w) / 1920.f, static_cast<float>(h) / 1080.f));
-  offX_ = std::floor((static_cast<float>(w) - 1920.f * scale_) / 2);
-  offY_ = std::floor((static_cast<float>(h) - 1080.f * scale_) / 2);
+  const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+  scale_ = l.scale;
+  offX_ = l.offX;
+  offY_ = l.offY;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect design{static_cast<int>(offX_), static_cast<int>(offY_),

@@ -9,27 +9,39 @@ constexpr const char* kSounds[] = {"snd_button", "snd_where_we_started", "snd_le
 }
 
 SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "selvarin: no sound (%s)\n", SDL_GetError());
+    return;
+  }
+  subsystem_ = true;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "selvarin: no sound (%s)\n", Mix_GetError());
     return;
   }
   open_ = true;
   Mix_AllocateChannels(16);
   for (const char* name : kSounds) {
     const auto file = soundDir / (std::string(name) + ".wav");
-    if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str())) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+      std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name, file.string().c_str());
+    } else if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str())) {
       chunks_.emplace(name, c);
     } else {
-      std::fprintf(stderr, "selvarin: cannot load %s: %s\n", file.string().c_str(), Mix_GetError());
+      std::fprintf(stderr, "selvarin: cannot load the sound %s from %s: %s\n", name, file.string().c_str(),
+                   Mix_GetError());
     }
   }
 }
 
+// The audio subsystem goes with the object that started it, so that another can start afresh.
 SdlAudio::~SdlAudio() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
-  Mix_CloseAudio();
+  if (open_) {
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+  }
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunk(std::string_view sound) const {

@@ -29,6 +29,7 @@ class SdlAudio final : public Audio {
 
  private:
   Mix_Chunk* chunk(std::string_view sound) const;
+  bool subsystem_ = false;
   bool open_ = false;
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
   RecordingAudio silent_;  // stands in when there is no device

@@ -62,17 +62,8 @@ class WebDevice final : public DeviceInfo {
   [[nodiscard]] bool isIos() const override { return js_is_ios() != 0; }
 };
 
-struct Letterbox {
-  double scale = 1, offX = 0, offY = 0;
-};
-
 Letterbox letterbox() {
-  const double w = js_canvas_width(), h = js_canvas_height();
-  Letterbox l;
-  l.scale = std::max(1e-3, std::min(w / kDesignWidth, h / kDesignHeight));
-  l.offX = std::floor((w - kDesignWidth * l.scale) / 2);
-  l.offY = std::floor((h - kDesignHeight * l.scale) / 2);
-  return l;
+  return letterboxFor(static_cast<float>(js_canvas_width()), static_cast<float>(js_canvas_height()));
 }
 
 void drawList(const DrawList& list) {
@@ -124,6 +115,16 @@ struct WebApp {
   DrawList adLayer;
   double last = -1, pending = 0;
   bool paused = false;
+  bool overlayUp = false;
+
+  // When the interstitial comes up it takes the input, and whatever is held then is released on
+  // it: the app lets go of every key and the pointer. Again when it goes.
+  void overlayChanged() {
+    const bool up = simulated.interstitialShowing();
+    if (up == overlayUp) return;
+    overlayUp = up;
+    input.push_back({InputEvent::Type::Cancel});
+  }
 };
 
 std::unique_ptr<WebApp> gApp;
@@ -143,6 +144,7 @@ void tick() {
     w.simulated.advance(kTick);
     w.rt.frame(w.input);
     w.input.clear();
+    w.overlayChanged();
   }
   if (w.pending > kTick) w.pending = 0;
   const Letterbox l = letterbox();
@@ -180,6 +182,7 @@ EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
   if (w.simulated.interstitialShowing()) {
     if (type == 1) w.simulated.pointer(static_cast<float>(x), static_cast<float>(y), true);
     if (type == 3 && key == static_cast<int>(sel::Key::Back)) w.simulated.backKey();
+    w.overlayChanged();
     return;
   }
   const sel::Letterbox l = sel::letterbox();

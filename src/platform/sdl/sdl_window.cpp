@@ -1,0 +1,223 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <optional>
+
+#include "script/session.h"
+#include "shell/screens.h"
+
+namespace sel {
+namespace {
+
+std::optional<Key> keyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
+    default: break;
+  }
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+  if (k == SDLK_KP_0) return Key::Digit0;
+  return std::nullopt;
+}
+
+}  // namespace
+
+WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, bool ads, SimulatedAdOptions adOptions)
+    : window_(w),
+      fonts_(assetDir() / "fonts"),
+      audio_(soundDir()),
+      device_(r),
+      simulated_(device_.displayWidth(), device_.displayHeight(), adOptions),
+      ads_(ads ? static_cast<AdService&>(simulated_) : static_cast<AdService&>(none_)),
+      adsOn_(ads),
+      rt_(Services{audio_, browser_, device_}, fonts_),
+      app_(rt_, ads_),
+      renderer_(r, fonts_, assetDir() / "sprites"),
+      sdl_(r) {
+  rt_.setScreens(buildScreens(app_));
+  rt_.start();
+}
+
+int WindowedApp::run() {
+  constexpr Uint64 kNeverStepped = 0;
+  Uint64 last = kNeverStepped;
+  double pending = 0;
+  const double tick = 1.0 / kFramesPerSecond;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!quit_) {
+    pumpEvents();
+    if (paused_) {
+      SDL_WaitEvent(nullptr);
+      last = kNeverStepped;
+      continue;
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    pending += last == kNeverStepped ? tick : static_cast<double>(now - last) / freq;
+    last = now;
+    // Logic steps at 60 per second whatever the display does; a long stall drops frames.
+    for (int steps = 0; pending >= tick && steps < 5; ++steps, pending -= tick) logicFrame();
+    if (pending > tick) pending = 0;
+    present();
+    SDL_Delay(1);
+  }
+  return 0;
+}
+
+void WindowedApp::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+}
+
+void WindowedApp::frames(int n) {
+  for (int k = 0; k < n && !paused_; ++k) logicFrame();
+  present();
+}
+
+// The ad service learns the display's size before the frame, so that the controller can place
+// the banner for it.
+void WindowedApp::logicFrame() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  simulated_.setDisplay(w, h);
+  if (adsOn_) simulated_.advance(1.0 / kFramesPerSecond);
+  rt_.frame(input_);
+  input_.clear();
+  overlayChanged();
+}
+
+void WindowedApp::present() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  renderer_.render(rt_.drawList(), w, h);
+  if (adsOn_) drawAds();
+  SDL_RenderPresent(sdl_);
+}
+
+// Window coordinates to output pixels (they differ on high-density displays).
+SDL_FPoint WindowedApp::pixel(float wx, float wy) const {
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+  const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
+  return {wx * sx, wy * sy};
+}
+
+SDL_FPoint WindowedApp::designPoint(float wx, float wy) const {
+  const SDL_FPoint p = pixel(wx, wy);
+  return renderer_.toDesign(p.x, p.y);
+}
+
+// The ad service's layer lies above the app, in display pixels.
+void WindowedApp::drawAds() {
+  adLayer_.clear();
+  Canvas c(adLayer_, rt_.layouts());
+  simulated_.draw(c);
+  renderer_.renderPixels(adLayer_);
+}
+
+// When the interstitial comes up it takes the input, and whatever is held then is released on
+// it, not on the app: the app lets go of every key and the pointer. Again when it goes, for
+// anything pressed on the ad.
+void WindowedApp::overlayChanged() {
+  const bool up = adsOn_ && simulated_.interstitialShowing();
+  if (up == overlayUp_) return;
+  overlayUp_ = up;
+  fingerDown_ = false;
+  input_.push_back({InputEvent::Type::Cancel});
+}
+
+// While the test interstitial covers the app it takes every touch and the Back key. Closing it
+// takes a fresh press: the platform's repeats of a Back held from before do not count.
+bool WindowedApp::toInterstitial(const SDL_Event& e) {
+  if (!adsOn_ || !simulated_.interstitialShowing()) return false;
+  if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+    const SDL_FPoint p = pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    simulated_.pointer(p.x, p.y, true);
+  }
+  if (e.type == SDL_FINGERUP && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    simulated_.pointer(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh), true);
+  }
+  if (e.type == SDL_KEYDOWN && !e.key.repeat && keyOf(e.key.keysym.sym) == Key::Back) simulated_.backKey();
+  overlayChanged();
+  return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+         e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
+         e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+}
+
+void WindowedApp::setPaused(bool p) {
+  if (p == paused_) return;
+  paused_ = p;
+  if (p) audio_.pauseAll();
+  else audio_.resumeAll();
+}
+
+void WindowedApp::pointer(InputEvent::Type type, float wx, float wy) {
+  const SDL_FPoint p = designPoint(wx, wy);
+  input_.push_back({type, p.x, p.y});
+}
+
+// Touch arrives as finger events; SDL's mouse events made from them (and its touches made from
+// the mouse) are left out, so that each touch counts once. One finger plays at a time.
+void WindowedApp::handle(const SDL_Event& e) {
+  if (toInterstitial(e)) return;
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
+      if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+      pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+              static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      pointer(InputEvent::Type::PointerMove, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      if (e.type == SDL_FINGERDOWN) {
+        if (fingerDown_) break;
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+      } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+        break;
+      }
+      if (e.type == SDL_FINGERUP) fingerDown_ = false;
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      const auto type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                        : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                 : InputEvent::Type::PointerMove;
+      pointer(type, e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) break;
+      if (auto k = keyOf(e.key.keysym.sym)) {
+        input_.push_back({e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, 0, 0, *k});
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace sel

@@ -1,0 +1,76 @@
+#pragma once
+// The app in an SDL window: real SDL events in, frames out. The run loop steps the logic at 60
+// frames per second by the clock; a test drives the same object with pushed SDL events and
+// frames of its own (the SDL-event harness).
+// Implements: mouse (left button), touch (the first finger), keys, window resize, minimise and
+// restore, the app going to the background; the simulated ad service's layer above the app and
+// its interstitial, which takes every touch and the Back key while it is up.
+// Does not: multi-touch gestures (the app has none).
+#include <SDL.h>
+
+#include <vector>
+
+#include "ads/ad_service.h"
+#include "ads/simulated_ad_service.h"
+#include "engine/runtime.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_services.h"
+#include "shell/app.h"
+#include "text/font_set.h"
+
+namespace sel {
+
+class WindowedApp {
+ public:
+  // With `ads` false the app runs without any advertising.
+  WindowedApp(SDL_Window* window, SDL_Renderer* renderer, bool ads, SimulatedAdOptions adOptions = {});
+
+  // Until the window is closed.
+  int run();
+
+  // For the harness: every SDL event waiting, then `n` logic frames (none while paused), then
+  // the picture, presented.
+  void pumpEvents();
+  void frames(int n);
+  void present();
+
+  [[nodiscard]] Runtime& runtime() noexcept { return rt_; }
+  [[nodiscard]] App& app() noexcept { return app_; }
+  [[nodiscard]] SimulatedAdService& simulatedAds() noexcept { return simulated_; }
+  [[nodiscard]] bool paused() const noexcept { return paused_; }
+  [[nodiscard]] bool quit() const noexcept { return quit_; }
+
+ private:
+  SDL_FPoint pixel(float wx, float wy) const;
+  SDL_FPoint designPoint(float wx, float wy) const;
+  void logicFrame();
+  void drawAds();
+  void pointer(InputEvent::Type type, float wx, float wy);
+  bool toInterstitial(const SDL_Event& e);
+  void overlayChanged();
+  void setPaused(bool p);
+  void handle(const SDL_Event& e);
+
+  SDL_Window* window_;
+  FontSet fonts_;
+  SdlAudio audio_;
+  SdlBrowser browser_;
+  SdlDevice device_;
+  SimulatedAdService simulated_;
+  NullAdService none_;
+  AdService& ads_;
+  bool adsOn_;
+  Runtime rt_;
+  App app_;
+  SdlRenderer renderer_;
+  SDL_Renderer* sdl_;
+  std::vector<InputEvent> input_;
+  DrawList adLayer_;
+  bool overlayUp_ = false;       // the interstitial had the input when last looked at
+  SDL_FingerID finger_ = 0;      // the finger that plays, while one is down
+  bool fingerDown_ = false;
+  bool paused_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace sel

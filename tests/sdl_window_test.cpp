@@ -1,0 +1,270 @@
+// The SDL window itself, driven by SDL events pushed into its queue: the offscreen video
+// driver, dummy audio and SDL's software renderer, so it runs anywhere without a display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/sdl/sdl_window.h"
+
+namespace sel {
+namespace {
+
+class SdlWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("SELVARIN", 0, 0, 1280, 720, SDL_WINDOW_RESIZABLE);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    app_ = std::make_unique<WindowedApp>(window_, renderer_, true);
+  }
+  void TearDown() override {
+    app_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  void run(int frames) {
+    app_->pumpEvents();
+    app_->frames(frames);
+  }
+  Runtime& rt() { return app_->runtime(); }
+  SimulatedAdService& ads() { return app_->simulatedAds(); }
+
+  // Window coordinates of a design point, for the window's size now.
+  SDL_Point windowPoint(float x, float y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+    return {static_cast<int>(x * l.scale + l.offX), static_cast<int>(y * l.scale + l.offY)};
+  }
+  const Element* element(std::string_view cls) {
+    for (const auto& e : rt().elements()) {
+      if (e->className() == cls) return e.get();
+    }
+    return nullptr;
+  }
+
+  void mouse(Uint32 type, SDL_Point p) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    SDL_PushEvent(&e);
+  }
+  void click(SDL_Point p) {
+    mouse(SDL_MOUSEBUTTONDOWN, p);
+    mouse(SDL_MOUSEBUTTONUP, p);
+  }
+  void clickElement(std::string_view cls) {
+    const Element* e = element(cls);
+    ASSERT_NE(e, nullptr) << cls << " on " << rt().currentScreen();
+    const Box b = e->box();
+    click(windowPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2));
+  }
+  void finger(Uint32 type, SDL_FingerID id, float nx, float ny) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = nx;
+    e.tfinger.y = ny;
+    SDL_PushEvent(&e);
+  }
+  void key(Uint32 type, SDL_Keycode k, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+  }
+  void windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&e);
+  }
+
+  // From the splash to the menu, with the interstitial loaded and the banner in place.
+  void toMenuWithAds() {
+    for (int k = 0; k < 400 && !(rt().currentScreen() == "menu" && ads().bannerOnShow() &&
+                                  ads().interstitialStatus() == "Ready"); ++k) {
+      run(1);
+    }
+    ASSERT_EQ(rt().currentScreen(), "menu");
+    ASSERT_TRUE(ads().bannerOnShow());
+  }
+  // The ad's close control, in window coordinates.
+  SDL_Point closeControl() {
+    DrawList list;
+    Canvas c(list, rt().layouts());
+    ads().draw(c);
+    for (const DrawCmd& d : list) {
+      if (d.kind == DrawCmd::Kind::Text && d.text.text == "TUTUP") {
+        return {static_cast<int>(d.text.lines[0].x + d.text.lines[0].width / 2),
+                static_cast<int>(d.text.lines[0].baseline - 8)};
+      }
+    }
+    ADD_FAILURE() << "no close control drawn";
+    return {0, 0};
+  }
+  std::uint32_t pixel(int x, int y) {
+    std::uint32_t p = 0;
+    const SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    return p & 0xFFFFFF;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<WindowedApp> app_;
+};
+
+TEST_F(SdlWindow, AClickAndATouchEachPressTheButtonOnce) {
+  toMenuWithAds();
+  clickElement("InfoButton");
+  run(1);
+  EXPECT_EQ(rt().currentScreen(), "r_help");
+  clickElement("MenuButton");
+  run(1);
+  ASSERT_EQ(rt().currentScreen(), "menu");
+  const Element* info = element("InfoButton");
+  ASSERT_NE(info, nullptr);
+  const SDL_Point p = windowPoint(info->x, info->y);
+  finger(SDL_FINGERDOWN, 7, static_cast<float>(p.x) / 1280, static_cast<float>(p.y) / 720);
+  finger(SDL_FINGERDOWN, 8, 0.01f, 0.01f);  // a second finger plays no part
+  finger(SDL_FINGERUP, 8, 0.01f, 0.01f);
+  finger(SDL_FINGERUP, 7, static_cast<float>(p.x) / 1280, static_cast<float>(p.y) / 720);
+  run(1);
+  EXPECT_EQ(rt().currentScreen(), "r_help");
+}
+
+// Hold Back, tap a test button (the interstitial comes up), let go of Back on the ad, close it:
+// the app must not go on believing Back is held.
+TEST_F(SdlWindow, AKeyReleasedWhileTheInterstitialIsUpIsNotLeftHeld) {
+  toMenuWithAds();
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  run(1);
+  ASSERT_TRUE(rt().keyHeld(Key::Back));
+  clickElement("PersonalityPlusButton");
+  run(1);
+  ASSERT_TRUE(ads().interstitialShowing());
+  key(SDL_KEYUP, SDLK_BACKSPACE);
+  run(2);
+  EXPECT_FALSE(rt().keyHeld(Key::Back)) << "let go on the ad";
+  click(closeControl());
+  run(60);
+  ASSERT_FALSE(ads().interstitialShowing());
+  EXPECT_EQ(rt().currentScreen(), "r_tes1");
+  rt().dialogs().answer(Dialogs::Button::Ok);  // the test's own intro message
+  run(2);
+  EXPECT_EQ(rt().dialogs().text(), nullptr) << "no question opened by itself";
+  EXPECT_FALSE(rt().keyHeld(Key::Back));
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);  // the next real press is heard
+  key(SDL_KEYUP, SDLK_BACKSPACE);
+  run(1);
+  ASSERT_NE(rt().dialogs().text(), nullptr);
+  EXPECT_EQ(*rt().dialogs().text(), "BACK TO MENU ?");
+}
+
+// A tap on the menu's banner brings the ad up while a second press (on the info button) is
+// down; that press is released on the ad, so the button must not stay pressed, and its release
+// must not run it.
+TEST_F(SdlWindow, ThePointerHeldWhenTheInterstitialComesUpIsLetGo) {
+  toMenuWithAds();
+  const Element* info = element("InfoButton");
+  ASSERT_NE(info, nullptr);
+  const float idle = info->xscale;
+  clickElement("BannerElement");
+  mouse(SDL_MOUSEBUTTONDOWN, windowPoint(info->x, info->y));
+  run(1);
+  ASSERT_TRUE(ads().interstitialShowing());
+  ASSERT_GT(info->xscale, idle) << "pressed as the ad came up";
+  mouse(SDL_MOUSEBUTTONUP, windowPoint(info->x, info->y));
+  run(1);
+  click(closeControl());
+  run(2);
+  ASSERT_FALSE(ads().interstitialShowing());
+  EXPECT_EQ(rt().currentScreen(), "menu");
+  EXPECT_FLOAT_EQ(info->xscale, idle) << "left pressed";
+
+  // A press that began on the ad, which Back then closes, ends over the info button: the app
+  // never saw that press, so its release runs nothing.
+  run(120);
+  clickElement("BannerElement");
+  run(1);
+  ASSERT_TRUE(ads().interstitialShowing());
+  mouse(SDL_MOUSEBUTTONDOWN, windowPoint(info->x, info->y));
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  key(SDL_KEYUP, SDLK_BACKSPACE);
+  run(1);
+  ASSERT_FALSE(ads().interstitialShowing());
+  mouse(SDL_MOUSEBUTTONUP, windowPoint(info->x, info->y));
+  run(2);
+  EXPECT_EQ(rt().currentScreen(), "menu");
+}
+
+// Back held from before the tap repeats while the ad is up; only a fresh press closes it.
+TEST_F(SdlWindow, KeyRepeatsDoNotCloseTheInterstitial) {
+  toMenuWithAds();
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  run(1);
+  clickElement("PersonalityPlusButton");
+  run(1);
+  ASSERT_TRUE(ads().interstitialShowing());
+  for (int k = 0; k < 60; ++k) {
+    key(SDL_KEYDOWN, SDLK_BACKSPACE, true);
+    run(1);
+  }
+  EXPECT_TRUE(ads().interstitialShowing());
+  key(SDL_KEYUP, SDLK_BACKSPACE);
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  run(1);
+  EXPECT_FALSE(ads().interstitialShowing());
+}
+
+TEST_F(SdlWindow, TheBannerFollowsTheWindowWhenItIsResized) {
+  toMenuWithAds();
+  for (const SDL_Point size : {SDL_Point{640, 360}, SDL_Point{1200, 700}, SDL_Point{1600, 600},
+                               SDL_Point{480, 800}, SDL_Point{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    SDL_SetWindowSize(window_, size.x, size.y);
+    run(2);
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer_, &w, &h), 0);
+    ASSERT_EQ(w, size.x);
+    const RectCmd b = ads().bannerRect();
+    EXPECT_NEAR(b.x + b.w / 2, w / 2.0, 1) << "centred";
+    EXPECT_NEAR(b.y + b.h, h, 1) << "on the bottom edge";
+    EXPECT_GE(b.x, 0);
+    EXPECT_LE(b.x + b.w, w + 0.5);
+    // And drawn there: the banner's yellow just above the bottom edge, in the middle.
+    EXPECT_EQ(pixel(w / 2 - static_cast<int>(b.w / 4), h - static_cast<int>(b.h / 2) + 2) & 0xFFFFFF, 0xFDE68Au);
+  }
+}
+
+TEST_F(SdlWindow, MinimisedTheAppStandsStillAndGoesOnWhenRestored) {
+  toMenuWithAds();
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  run(1);
+  ASSERT_TRUE(app_->paused());
+  const auto frames = rt().frameCount();
+  run(30);
+  EXPECT_EQ(rt().frameCount(), frames);
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  run(3);
+  EXPECT_FALSE(app_->paused());
+  EXPECT_EQ(rt().frameCount(), frames + 3);
+}
+
+}  // namespace
+}  // namespace sel
