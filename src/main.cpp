@@ -1,4 +1,5 @@
 // selvarin: the app in a window, or headless for the automation script and screenshots.
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -15,6 +16,17 @@ constexpr const char* kHelp =
     "  --screenshot FILE.png [N]    run N frames (default 120) headless and save the last\n"
     "  --no-ads                     run without any advertising\n"
     "  --help                       show this\n";
+
+// Ten minutes of frames is more than any screen needs to settle.
+constexpr int kMaxShotFrames = 36000;
+
+bool frameCount(const std::string& s, int& frames) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1 || v > kMaxShotFrames) return false;
+  frames = v;
+  return true;
+}
 
 int usage(const char* why) {
   std::cerr << "selvarin: " << why << "\n" << kHelp;
@@ -43,7 +55,11 @@ int main(int argc, char** argv) {
       script = argv[++k];
     } else if (a == "--screenshot" && k + 1 < argc) {
       shot = argv[++k];
-      if (k + 1 < argc && argv[k + 1][0] != '-') frames = std::atoi(argv[++k]);
+      if (k + 1 < argc && std::strncmp(argv[k + 1], "--", 2) != 0) {
+        const std::string n = argv[++k];
+        if (!frameCount(n, frames)) return usage(("the frame count must be a whole number from 1 to " +
+                                                  std::to_string(kMaxShotFrames) + ", not " + n).c_str());
+      }
     } else {
       return usage(("unknown option " + a).c_str());
     }
@@ -52,7 +68,7 @@ int main(int argc, char** argv) {
     if (!headless) return usage("--script runs only with --headless");
     return sel::runScript(script);
   }
-  if (shot) return sel::runScreenshot(shot, frames < 1 ? 1 : frames);
+  if (shot) return sel::runScreenshot(shot, frames);
   if (headless) return usage("--headless needs --script FILE");
   return sel::runWindowed(ads);
 }

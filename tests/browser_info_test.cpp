@@ -311,10 +311,10 @@ const std::vector<std::string> kInfoPages{"r_help",  "r_help1", "r_help2", "r_he
                                           "r_help5", "r_help6", "r_help7", "r_help8"};
 
 const TextCmd* pageText(const Session& s, const std::string& screen) {
-  const std::string* t = infoText(screen);
-  if (t == nullptr) return nullptr;
+  const std::string t = shownInfoText(screen, s.app.config);
+  if (t.empty()) return nullptr;
   for (const DrawCmd& c : s.rt.drawList()) {
-    if (c.kind == DrawCmd::Kind::Text && c.pass == Pass::Main && c.text.text == *t) return &c.text;
+    if (c.kind == DrawCmd::Kind::Text && c.pass == Pass::Main && c.text.text == t) return &c.text;
   }
   return nullptr;
 }
@@ -448,6 +448,21 @@ TEST(InfoContent, TheCreditsListTheirSixRolesInColumns) {
   }
 }
 
+// The contact is a build setting: the credits show the configured one, whatever it is.
+TEST(InfoContent, TheCreditsGiveTheContactOfTheBuild) {
+  const std::string* stored = infoText("r_help8");
+  ASSERT_NE(stored, nullptr);
+  for (const char* contact : {SELVARIN_CONTACT, "tim@contoh.example"}) {
+    AppConfig config;
+    config.contact = contact;
+    const auto lines = splitLines(shownInfoText("r_help8", config));
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[6], std::string("EMAIL/CONTACT  : ") + contact);
+    EXPECT_EQ(lines[7], "MUSIC          : Ciptaan Tim SELVARIN");
+  }
+  EXPECT_TRUE(shownInfoText("r_help9", AppConfig{}).empty());
+}
+
 // Every page, as drawn, keeps its lines on the screen and above the bottom strip.
 TEST(InfoContent, EveryPageFitsOnTheScreen) {
   Session s;
@@ -455,9 +470,9 @@ TEST(InfoContent, EveryPageFitsOnTheScreen) {
   const float mid = glyphMiddle(s, FontId::Arti);
   for (const std::string& screen : kInfoPages) {
     SCOPED_TRACE(screen);
-    const std::string* text = infoText(screen);
-    ASSERT_NE(text, nullptr);
-    const Layout l = layoutText(s.fonts, FontId::Arti, *text, 1200);
+    const std::string text = shownInfoText(screen, s.app.config);
+    ASSERT_FALSE(text.empty());
+    const Layout l = layoutText(s.fonts, FontId::Arti, text, 1200);
     EXPECT_LE(l.width, 1200);
     s.rt.goToScreen(screen);
     s.frame();

@@ -42,9 +42,23 @@ TEST(ScoringKey, EachDimensionHasFifteenItemsAndTheBoxesTotalsAreAsDesigned) {
 }
 
 TEST(Percentages, RoundToWholeNumbersWithoutClamping) {
-  const std::vector<std::pair<int, int>> rows{{0, 0},  {1, 7},   {2, 13},  {7, 47},  {8, 53},
-                                              {14, 93}, {15, 100}, {20, 133}, {-1, -7}};
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const std::vector<std::pair<int, long long>> rows{
+      {0, 0},    {1, 7},     {2, 13},  {7, 47},  {8, 53}, {14, 93}, {15, 100}, {20, 133}, {-1, -7},
+      // The counter prompt can set any int: the percentage is computed without overflow.
+      {400000000, 2666666667}, {kMax, 14316557647}, {kMin, -14316557653}};
   for (const auto& [counter, percent] : rows) EXPECT_EQ(letterPercent(counter), percent) << counter;
+}
+
+TEST(Percentages, AHugeCounterReadsInFullOnTheResultScreen) {
+  Session s;
+  toMenu(s);
+  s.app.state.i = 400000000;
+  s.app.state.p = std::numeric_limits<int>::max();
+  s.rt.goToScreen("r_hasil");
+  s.frame();
+  EXPECT_TRUE(drew(s, "INTROVERT (I) = 2666666667%"));
+  EXPECT_TRUE(drew(s, "PERCEIVING (P) = 14316557647%"));
 }
 
 struct RunCase {

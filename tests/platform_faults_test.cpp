@@ -51,7 +51,15 @@ TEST(PlatformFaults, ADamagedFontIsRefusedWithItsName) {
 
 // Without the sound files the app goes on silently, and still knows what it is playing.
 TEST(PlatformFaults, MissingSoundsLeaveTheAppRunningSilently) {
+  testing::internal::CaptureStderr();
   SdlAudio audio(fs::temp_directory_path() / "selvarin-no-sounds");
+  const std::string said = testing::internal::GetCapturedStderr();
+  if (audio.hasDevice()) {  // each missing file is named, in words a user can act on
+    for (const char* name : {"snd_button", "snd_where_we_started", "snd_legendary"}) {
+      EXPECT_NE(said.find(std::string("the sound ") + name + " is missing"), std::string::npos) << said;
+    }
+    EXPECT_EQ(said.find("NULL src"), std::string::npos) << said;
+  }
   audio.play("snd_where_we_started", true);
   EXPECT_TRUE(audio.isPlaying("snd_where_we_started"));
   audio.stop("snd_where_we_started");

@@ -257,32 +257,91 @@ TEST_F(ScriptTest, ShotHandsTheLastFrameToTheShooter) {
 
 // --- the app binary ---------------------------------------------------------------------------
 
-TEST(AppBinary, HeadlessScriptExitStatus) {
+// Every run of the binary that cannot do what it was asked exits non-zero, with a message that
+// says why and names what it could not use.
+TEST(AppBinary, ExitStatusAndMessage) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("selvarin_script_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  std::filesystem::create_directories(dir / "a_directory");
   struct Case {
     const char* name;
-    const char* script;  // nullptr: no file at all
+    const char* script;  // nullptr: no file of that name is written
+    const char* args;    // after the binary; {} is the file
     int status;
+    const char* message;  // part of what it writes to stderr
   };
   const std::vector<Case> cases{
-      {"good.txt", "wait 90\nexpect screen menu\n", 0},
-      {"failing.txt", "wait 1\nexpect screen menu\n", 1},
-      {"malformed.txt", "wait 1\nfly away\n", 2},
-      {"missing.txt", nullptr, 2},
+      {"good.txt", "wait 90\nexpect screen menu\n", "--headless --script {}", 0, ""},
+      {"failing.txt", "wait 1\nexpect screen menu\n", "--headless --script {}", 1, "failing.txt: line 2"},
+      {"malformed.txt", "wait 1\nfly away\n", "--headless --script {}", 2, "malformed.txt: line 2"},
+      {"missing.txt", nullptr, "--headless --script {}", 2, "missing.txt"},
+      {"a_directory", nullptr, "--headless --script {}", 2, "a_directory: it is a directory"},
+      {"shot.png", nullptr, "--screenshot {} abc", 2, "not abc"},
+      {"shot.png", nullptr, "--screenshot {} 0", 2, "not 0"},
+      {"shot.png", nullptr, "--screenshot {} -5", 2, "not -5"},
+      {"shot.png", nullptr, "--screenshot {} 99999999999", 2, "not 99999999999"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " " + c.args);
     const std::filesystem::path file = dir / c.name;
     if (c.script) std::ofstream(file) << c.script;
-    const std::string command = std::string("'") + SELVARIN_APP_BINARY + "' --headless --script '" +
-                                file.string() + "' >/dev/null 2>&1";
+    std::string args = c.args;
+    args.replace(args.find("{}"), 2, "'" + file.string() + "'");
+    const std::filesystem::path err = dir / "stderr.txt";
+    const std::string command =
+        std::string("'") + SELVARIN_APP_BINARY + "' " + args + " >/dev/null 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << command;
     EXPECT_EQ(WEXITSTATUS(raw), c.status);
+    std::ifstream in(err);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(Contains(said, c.message));
   }
   std::filesystem::remove_all(dir);
+}
+
+// A stream that fails after handing over its first bytes, as a disk or a pipe can.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string head) : head_(std::move(head)) {
+    setg(head_.data(), head_.data(), head_.data() + head_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string head_;
+};
+
+TEST_F(ScriptTest, AScriptWhoseReadingFailsIsNoScriptThatEnded) {
+  FailingBuffer buffer("wait 1\nexpect screen r_splash\n");
+  std::istream in(&buffer);
+  const ScriptResult r = runner.run(in);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(Contains(r.message, "cannot read the script at line 3"));
+  EXPECT_EQ(session.rt.frameCount(), 0u) << "nothing of it ran";
+}
+
+// What a message echoes is escaped and shortened: a huge line or raw bytes do not flood it.
+TEST_F(ScriptTest, AFailureMessageEchoesLittleAndNoRawBytes) {
+  const std::string huge(20u << 20, 'x');
+  for (const std::string& script : {"expect screen " + huge + "\n", "tap " + huge + "\n", huge + "\n",
+                                    "wait 1\nexpect text \"" + huge + "\"\n"}) {
+    const ScriptResult r = run(script);
+    EXPECT_NE(r.status, 0);
+    EXPECT_LT(r.message.size(), 2100u);
+    EXPECT_TRUE(Contains(r.message, "more bytes)"));
+  }
+  const ScriptResult r = run("wait 1\nexpect screen \"a\x01" "b\x1b[2Jc\xc3\xa9\"\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.message, "\"a\\x01b\\x1B[2Jc\xc3\xa9\""));
+  // A cut never splits a character: 199 ASCII bytes, then two-byte letters, of which the first
+  // would end past the 200 bytes a value may take.
+  std::string accents(199, 'a');
+  for (int k = 0; k < 10; ++k) accents += "\xc3\xa9";
+  const ScriptResult cut = run("wait 1\nexpect screen " + accents + "\n");
+  EXPECT_TRUE(Contains(cut.message, "\"" + std::string(199, 'a') + "... (20 more bytes)\""));
 }
 
 }  // namespace

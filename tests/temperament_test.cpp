@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 #include "content/content.h"
@@ -171,6 +172,9 @@ TEST(TemperamentResult, PicksAStrictWinnerAndDrawsTheFourPercentages) {
       // A shared top keeps hasil; halves round away from zero.
       {15, 15, 5, 5, "",
        {"SANGUINIS  = 38%", "KOLERIS (E) = 38%", "MELANKOLIS (S) = 13%", "PLEGMATIS (N) = 13%"}, -1},
+      // Counts set by hand to the ends of int read in full.
+      {std::numeric_limits<int>::max(), 0, 0, std::numeric_limits<int>::min(), "SANGUINIS",
+       {"SANGUINIS  = 5368709118%", "KOLERIS (E) = 0%", "MELANKOLIS (S) = 0%", "PLEGMATIS (N) = -5368709120%"}, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.a) + "/" + std::to_string(row.b) + "/" + std::to_string(row.c) + "/" +
@@ -320,8 +324,17 @@ TEST(TemperamentItems, FortyItemsOfFourStatementsInTheColumnOrder) {
 }
 
 TEST(TemperamentItems, MalformedLinesAreNamed) {
-  EXPECT_THROW((void)parseTemperamentItems("1|weakness|S|a|K|b|M|c\n"), std::runtime_error);
-  EXPECT_THROW((void)parseTemperamentItems("2|weakness|S|a|K|b|M|c|P|d\n"), std::runtime_error);
+  for (const char* text : {"# c\n1|weakness|S|a|K|b|M|c\n", "# c\n2|weakness|S|a|K|b|M|c|P|d\n",
+                           "# c\nx|weakness|S|a|K|b|M|c|P|d\n", "# c\n|weakness|S|a|K|b|M|c|P|d\n",
+                           "# c\n99999999999|weakness|S|a|K|b|M|c|P|d\n"}) {
+    SCOPED_TRACE(text);
+    try {
+      (void)parseTemperamentItems(text);
+      ADD_FAILURE() << "taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("temperament_items.txt line 2:"), std::string::npos) << e.what();
+    }
+  }
   const auto one = parseTemperamentItems("# c\n1|strength|S|a|K|b|M|c|P|d\n");
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(one[0].kind, "strength");

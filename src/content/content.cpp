@@ -1,5 +1,7 @@
 #include "content/content.h"
 
+#include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "content/embedded.h"
@@ -33,6 +35,14 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     }
   }
   return out;
+}
+
+// A whole item number, or nothing (letters, blanks, an empty field, a number beyond int).
+std::optional<int> itemNumber(std::string_view s) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
 }
 
 }  // namespace
@@ -77,8 +87,7 @@ std::vector<StatementPair> parseStatements(std::string_view text) {
       return std::runtime_error("mbti_statements.txt line " + std::to_string(number) + ": " + why);
     };
     if (parts.size() != 5 || parts[1].size() != 1 || parts[3].size() != 1) throw bad("expected N|a|text|b|text");
-    const int item = std::stoi(std::string(parts[0]));
-    if (item != static_cast<int>(out.size()) + 1) throw bad("items must run 1, 2, 3, ... in order");
+    if (itemNumber(parts[0]) != static_cast<int>(out.size()) + 1) throw bad("items must run 1, 2, 3, ... in order");
     out.push_back({parts[1][0], std::string(parts[2]), parts[3][0], std::string(parts[4])});
   }
   return out;
@@ -91,7 +100,7 @@ std::vector<TemperamentItem> parseTemperamentItems(std::string_view text) {
     ++number;
     if (l.empty() || l.front() == '#') continue;
     const auto parts = split(l, '|');
-    if (parts.size() != 10 || std::stoi(std::string(parts[0])) != static_cast<int>(out.size()) + 1) {
+    if (parts.size() != 10 || itemNumber(parts[0]) != static_cast<int>(out.size()) + 1) {
       throw std::runtime_error("temperament_items.txt line " + std::to_string(number) +
                                ": expected N|kind|S|text|K|text|M|text|P|text, items in order");
     }

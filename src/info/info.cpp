@@ -12,6 +12,19 @@ const std::string* infoText(std::string_view screen) {
   return text == it->second.end() ? nullptr : &text->second;
 }
 
+std::string shownInfoText(std::string_view screen, const AppConfig& config) {
+  const std::string* stored = infoText(screen);
+  if (!stored) return {};
+  std::string text = *stored;
+  constexpr std::string_view kContact = "{contact}";
+  if (const std::size_t at = text.find(kContact); at != std::string::npos) {
+    text.replace(at, kContact.size(), config.contact);
+  }
+  return text;
+}
+
+void InfoPageText::onCreate() { text_ = shownInfoText(app_.rt.currentScreen(), app_.config); }
+
 void InfoPageText::onKeyDown(Key k) {
   if (k == Key::Back) app_.rt.confirmBackToMenu();
 }
@@ -20,8 +33,8 @@ void InfoPageText::onKeyDown(Key k) {
 // Personality Plus page stands 50 higher, and the credits are set flush left.
 void InfoPageText::drawMain(Canvas& c) const {
   const std::string& screen = app_.rt.currentScreen();
-  const std::string* text = infoText(screen);
-  if (!text || screen.rfind("r_help", 0) != 0) return;
+  const std::string* text = &text_;
+  if (text_.empty() || screen.rfind("r_help", 0) != 0) return;
   TextStyle style{FontId::Arti, kBlack, HAlign::Center, VAlign::Middle, 1200, 60};
   constexpr float middle = kDesignWidth / 2;
   if (screen == "r_help8") {

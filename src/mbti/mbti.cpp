@@ -24,8 +24,10 @@ int* letterCounter(AppState& st, char letter) noexcept {
   }
 }
 
-int letterPercent(int counter) noexcept {
-  return static_cast<int>(std::lround(static_cast<double>(counter) / 15.0 * 100.0));
+// In double and a 64-bit result: the counter prompt can set any int, and 15 x 100 of the
+// largest one is still exact enough to round (14316557647 for 2147483647).
+long long letterPercent(int counter) noexcept {
+  return std::llround(static_cast<double>(counter) / 15.0 * 100.0);
 }
 
 // --- the test screen --------------------------------------------------------------------------

@@ -30,6 +30,6 @@ inline constexpr int kMbtiItems = 60;
 [[nodiscard]] int* letterCounter(AppState& st, char letter) noexcept;
 
 // A counter as a percentage of its dimension's 15 items, rounded, not clamped.
-[[nodiscard]] int letterPercent(int counter) noexcept;
+[[nodiscard]] long long letterPercent(int counter) noexcept;
 
 }  // namespace sel

@@ -56,7 +56,34 @@ bool isStateField(const std::string& s) {
   return false;
 }
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+// What a message echoes of the script or of the app: control bytes escaped, and no more than
+// `limit` bytes of it (cut between characters), so that a huge line or raw bytes cannot flood
+// the terminal.
+std::string echo(std::string_view s, std::size_t limit) {
+  std::string out;
+  std::size_t k = 0;
+  for (; k < s.size() && out.size() < limit; ++k) {
+    const auto c = static_cast<unsigned char>(s[k]);
+    if (c < 0x20 || c == 0x7F) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      out += {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+    } else {
+      out += s[k];
+    }
+  }
+  // Bytes of a character that did not fit go with it.
+  while (k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) {
+    --k;
+    out.pop_back();
+  }
+  if (k < s.size()) out += "... (" + std::to_string(s.size() - k) + " more bytes)";
+  return out;
+}
+
+constexpr std::size_t kEchoValue = 200;
+constexpr std::size_t kEchoMessage = 2000;
+
+std::string inQuotes(std::string_view s) { return "\"" + echo(s, kEchoValue) + "\""; }
 
 // A selector is CLASS, CLASS K or CLASS "LABEL": one or two words.
 bool selectorFits(std::size_t from, std::size_t to) {
@@ -170,19 +197,23 @@ ScriptResult ScriptRunner::runText(const std::string& script) {
 }
 
 ScriptResult ScriptRunner::run(std::istream& script) {
+  const auto result = [](int status, const std::string& message) {
+    return ScriptResult{status, echo(message, kEchoMessage)};
+  };
   std::vector<Line> lines;
   std::string text;
-  for (int number = 1; std::getline(script, text); ++number) {
+  int number = 1;
+  for (; std::getline(script, text); ++number) {
     Line l{number, {}};
-    if (!tokenize(text, l.words)) {
-      return {2, "line " + std::to_string(number) + ": malformed: a quote is not closed"};
-    }
+    if (!tokenize(text, l.words)) return result(2, "line " + std::to_string(number) + ": malformed: a quote is not closed");
     if (l.words.empty()) continue;
     if (std::string why = checkSyntax(l.words); !why.empty()) {
-      return {2, "line " + std::to_string(number) + ": malformed: " + why};
+      return result(2, "line " + std::to_string(number) + ": malformed: " + why);
     }
     lines.push_back(std::move(l));
   }
+  // A read that failed (a directory, a device error) is no script that ended.
+  if (script.bad()) return result(2, "cannot read the script at line " + std::to_string(number));
   for (const Line& l : lines) {
     std::string failure;
     try {
@@ -190,7 +221,7 @@ ScriptResult ScriptRunner::run(std::istream& script) {
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    if (!failure.empty()) return {1, "line " + std::to_string(l.number) + ": " + failure};
+    if (!failure.empty()) return result(1, "line " + std::to_string(l.number) + ": " + failure);
   }
   return {0, ""};
 }
@@ -208,7 +239,7 @@ const Element* ScriptRunner::findElement(const Words& w, std::size_t at, std::si
     ++seen;
     if (byIndex ? seen == k : (!label || e->label() == *label)) return e.get();
   }
-  why = "no element " + cls + (byIndex ? " " + std::to_string(k) : label ? " " + inQuotes(*label) : "") +
+  why = "no element " + echo(cls, kEchoValue) + (byIndex ? " " + std::to_string(k) : label ? " " + inQuotes(*label) : "") +
         " on screen " + session_.rt.currentScreen();
   return nullptr;
 }
@@ -302,7 +333,7 @@ std::string ScriptRunner::expect(const Words& w) {
   const std::string& what = w[1];
   const Runtime& rt = session_.rt;
   if (what == "screen") {
-    return rt.currentScreen() == w[2] ? "" : "expected screen " + w[2] + ", found " + rt.currentScreen();
+    return rt.currentScreen() == w[2] ? "" : "expected screen " + inQuotes(w[2]) + ", found " + rt.currentScreen();
   }
   if (what == "state") {
     const AppState& st = session_.app.state;
@@ -330,12 +361,12 @@ std::string ScriptRunner::expect(const Words& w) {
   if (what == "playing" || what == "stopped") {
     const bool playing = session_.audio.isPlaying(w[2]);
     if (playing == (what == "playing")) return "";
-    return "expected " + w[2] + " " + what + ", found it " + (playing ? "playing" : "stopped");
+    return "expected " + inQuotes(w[2]) + " " + what + ", found it " + (playing ? "playing" : "stopped");
   }
   if (what == "count") {
     long long n = 0;
     for (const auto& e : rt.elements()) n += e->className() == w[2] ? 1 : 0;
-    return std::to_string(n) == w[3] ? "" : "expected " + w[3] + " of " + w[2] + ", found " + std::to_string(n);
+    return std::to_string(n) == w[3] ? "" : "expected " + w[3] + " of " + inQuotes(w[2]) + ", found " + std::to_string(n);
   }
   if (what == "link") {
     const auto& links = session_.browser.links;

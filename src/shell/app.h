@@ -15,6 +15,7 @@ namespace sel {
 // Build settings; nothing is read at run time.
 struct AppConfig {
   std::string storeHost = SELVARIN_STORE_HOST;  // scheme and host of the phone's app store
+  std::string contact = SELVARIN_CONTACT;       // the address the credits give
 };
 
 struct App {

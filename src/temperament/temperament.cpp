@@ -80,7 +80,7 @@ std::string_view strictWinner(int a, int b, int c, int d) noexcept {
   return {};
 }
 
-int temperamentPercent(int c) noexcept { return static_cast<int>(std::lround(c * 2.5)); }
+long long temperamentPercent(int c) noexcept { return std::llround(c * 2.5); }
 
 // A shared top leaves `hasil` as it was: empty after a test, the browsed key after a browser.
 void TemperamentResultPanel::pick() {

@@ -66,7 +66,7 @@ class TemperamentResultPanel final : public ResultElement {
 // The winner when one count is strictly higher than the other three, or empty.
 [[nodiscard]] std::string_view strictWinner(int a, int b, int c, int d) noexcept;
 // A count of the 40 answers as a percentage: c x 2.5, halves rounded away from zero.
-[[nodiscard]] int temperamentPercent(int count) noexcept;
+[[nodiscard]] long long temperamentPercent(int count) noexcept;
 
 inline constexpr int kTemperamentItems = 40;
 inline constexpr std::string_view kTemperamentIntro =

@@ -100,7 +100,7 @@ KnownTexts knownTexts(const std::vector<ScreenDef>& screens) {
   addKokology(k);
   addDescriptions(k);
   for (const ScreenDef& s : screens) {
-    if (const std::string* t = infoText(s.id)) add(k, {*t});
+    if (infoText(s.id)) add(k, {shownInfoText(s.id, AppConfig{})});
   }
   addFixedTexts(k);
   return k;
