@@ -24,13 +24,13 @@
 #include "engine/dialogs.h"
 #include "engine/draw_list.h"
 #include "engine/element.h"
+#include "engine/frame_clock.h"
 #include "engine/input.h"
 #include "engine/letterbox.h"
 #include "engine/services.h"
 
 namespace sel {
 
-inline constexpr int kFramesPerSecond = 60;
 
 using ElementFactory = std::function<std::unique_ptr<Element>()>;
 

@@ -47,24 +47,20 @@ WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, bool ads, SimulatedAdOp
 }
 
 int WindowedApp::run() {
-  constexpr Uint64 kNeverStepped = 0;
-  Uint64 last = kNeverStepped;
-  double pending = 0;
-  const double tick = 1.0 / kFramesPerSecond;
+  FrameClock clock;
+  Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   while (!quit_) {
     pumpEvents();
     if (paused_) {
       SDL_WaitEvent(nullptr);
-      last = kNeverStepped;
+      clock.reset();
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    pending += last == kNeverStepped ? tick : static_cast<double>(now - last) / freq;
+    const int steps = clock.advance(static_cast<double>(now - last) / freq);
     last = now;
-    // Logic steps at 60 per second whatever the display does; a long stall drops frames.
-    for (int steps = 0; pending >= tick && steps < 5; ++steps, pending -= tick) logicFrame();
-    if (pending > tick) pending = 0;
+    for (int k = 0; k < steps; ++k) logicFrame();
     present();
     SDL_Delay(1);
   }
@@ -87,7 +83,7 @@ void WindowedApp::logicFrame() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   simulated_.setDisplay(w, h);
-  if (adsOn_) simulated_.advance(1.0 / kFramesPerSecond);
+  if (adsOn_) simulated_.advance(FrameClock::kStep);
   rt_.frame(input_);
   input_.clear();
   overlayChanged();

@@ -113,7 +113,8 @@ struct WebApp {
   App app;
   std::vector<InputEvent> input;
   DrawList adLayer;
-  double last = -1, pending = 0;
+  FrameClock clock;
+  double last = 0;
   bool paused = false;
   bool overlayUp = false;
 
@@ -133,20 +134,18 @@ void tick() {
   WebApp& w = *gApp;
   const double now = emscripten_get_now() / 1000.0;
   if (w.paused) {
-    w.last = -1;
+    w.clock.reset();
     return;
   }
-  constexpr double kTick = 1.0 / kFramesPerSecond;
-  w.pending += w.last < 0 ? kTick : now - w.last;
+  const int steps = w.clock.advance(now - w.last);
   w.last = now;
   w.simulated.setDisplay(js_canvas_width(), js_canvas_height());
-  for (int steps = 0; w.pending >= kTick && steps < 5; ++steps, w.pending -= kTick) {
-    w.simulated.advance(kTick);
+  for (int k = 0; k < steps; ++k) {
+    w.simulated.advance(FrameClock::kStep);
     w.rt.frame(w.input);
     w.input.clear();
     w.overlayChanged();
   }
-  if (w.pending > kTick) w.pending = 0;
   const Letterbox l = letterbox();
   js_begin(l.scale, l.offX, l.offY);
   drawList(w.rt.drawList());
