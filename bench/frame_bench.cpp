@@ -102,7 +102,7 @@ void BM_SoftwareSdlFrame(benchmark::State& state) {
   const ScreenCase& c = screenCases()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(c.name);
   auto s = onScreen(c.screen, c.setup);
-  SoftwareShooter shooter(s->fonts);
+  SoftwareShooter shooter(s->fonts, assetDir() / "sprites");
   std::string why;
   shooter.shoot(s->rt.drawList(), "", why);
   for (auto _ : state) {

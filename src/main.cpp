@@ -1,10 +1,15 @@
-// selvarin: the app in a window, or headless for the automation script and screenshots.
+// selvarin: the app in a window, or headless for the automation script and screenshots. Here
+// the app is put together with the back end it runs on.
 #include <charconv>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "app/assembly.h"
+#include "app/assets.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_window.h"
+#include "script/headless.h"
 
 namespace {
 
@@ -26,6 +31,26 @@ bool frameCount(const std::string& s, int& frames) {
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1 || v > kMaxShotFrames) return false;
   frames = v;
   return true;
+}
+
+int runWindowed(bool ads) {
+  sel::SdlDisplay display;
+  if (!display.error().empty()) {
+    std::cerr << "selvarin: " << display.error() << '\n';
+    return 1;
+  }
+  try {
+    const sel::FontSet fonts(sel::assetDir() / "fonts");
+    sel::WindowedApp window(display.window(), display.renderer(), fonts,
+                            {sel::assetDir() / "sprites", sel::soundDir()}, ads);
+    sel::AppAssembly app(window.services(), window.adService(), fonts);
+    window.attach(app.runtime());
+    app.start();
+    return window.run();
+  } catch (const std::exception& e) {
+    std::cerr << "selvarin: " << e.what() << '\n';
+    return 1;
+  }
 }
 
 int usage(const char* why) {
@@ -70,5 +95,5 @@ int main(int argc, char** argv) {
   }
   if (shot) return sel::runScreenshot(shot, frames);
   if (headless) return usage("--headless needs --script FILE");
-  return sel::runWindowed(ads);
+  return runWindowed(ads);
 }

@@ -5,9 +5,9 @@
 #include "support.h"
 
 #include "ads/ad_config.h"
-#include "ads/simulated_ad_service.h"
+#include "platform/simulated/simulated_ad_service.h"
 #include "script/session.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 
 namespace sel {
 namespace {
@@ -34,8 +34,8 @@ TEST(AdController, StartsTheServiceInOrderWithThePlatformsIds) {
     Session s;
     s.device.ios = r.ios;
     toMenu(s);
-    ASSERT_TRUE(s.app.adControllerStarted());
-    const AdController& ad = s.app.adController();
+    ASSERT_TRUE(s.assembly.adControllerStarted());
+    const AdController& ad = s.assembly.adController();
     EXPECT_EQ(ad.app_id, r.app);
     EXPECT_EQ(ad.banner_id, r.banner);
     EXPECT_EQ(ad.interstitial_id, r.interstitial);
@@ -55,7 +55,7 @@ TEST(AdController, StartsTheServiceInOrderWithThePlatformsIds) {
 TEST(AdController, PollingRaisesTheFlagsAndNeverLowersThem) {
   Session s;
   toMenu(s);
-  AdController& ad = s.app.adController();
+  AdController& ad = s.assembly.adController();
   s.ads.interstitialReady = "Ready";
   s.frame();
   EXPECT_EQ(ad.interstitial_loaded, 1);
@@ -104,8 +104,8 @@ TEST(AdController, AnswersEachEventTypeAndIgnoresForeignOrIncompleteRecords) {
     s.ads.pending.push_back(e);
     s.frame();
     EXPECT_EQ(s.ads.calls, r.calls);
-    EXPECT_EQ(s.app.adController().interstitial_loaded, r.interstitialLoaded);
-    EXPECT_EQ(s.app.adController().rewarded_loaded, r.rewardedLoaded);
+    EXPECT_EQ(s.assembly.adController().interstitial_loaded, r.interstitialLoaded);
+    EXPECT_EQ(s.assembly.adController().rewarded_loaded, r.rewardedLoaded);
   }
 }
 
@@ -123,7 +123,7 @@ TEST(AdController, AFailedRewardedLoadIsRetriedOncePerFailure) {
 TEST(MenuInterstitials, MbtiAsksOnlyWhenOneIsReadyTheOthersEveryTime) {
   Session s;
   toMenu(s);
-  AdController& ad = s.app.adController();
+  AdController& ad = s.assembly.adController();
   s.ads.calls.clear();
   tap(s, "MbtiButton");
   EXPECT_EQ(countOf(s.ads.calls, "show_interstitial"), 0);
@@ -131,16 +131,16 @@ TEST(MenuInterstitials, MbtiAsksOnlyWhenOneIsReadyTheOthersEveryTime) {
 
   Session t;
   toMenu(t);
-  t.app.adController().interstitial_loaded = 1;
+  t.assembly.adController().interstitial_loaded = 1;
   t.ads.calls.clear();
   tap(t, "MbtiButton");
   EXPECT_EQ(countOf(t.ads.calls, "show_interstitial"), 1);
-  EXPECT_EQ(t.app.adController().interstitial_loaded, 0);
+  EXPECT_EQ(t.assembly.adController().interstitial_loaded, 0);
 
   for (const char* button : {"PersonalityPlusButton", "KokologyButton"}) {
     Session u;
     toMenu(u);
-    u.app.adController().interstitial_loaded = 1;
+    u.assembly.adController().interstitial_loaded = 1;
     u.ads.calls.clear();
     Element* e = find(u, button);
     const Box b = e->box();
@@ -149,7 +149,7 @@ TEST(MenuInterstitials, MbtiAsksOnlyWhenOneIsReadyTheOthersEveryTime) {
     u.frame({{InputEvent::Type::PointerDown, x, y}, {InputEvent::Type::PointerUp, x, y},
              {InputEvent::Type::PointerDown, x, y}, {InputEvent::Type::PointerUp, x, y}});
     EXPECT_EQ(countOf(u.ads.calls, "show_interstitial"), 2) << button;
-    EXPECT_EQ(u.app.adController().interstitial_loaded, 1);
+    EXPECT_EQ(u.assembly.adController().interstitial_loaded, 1);
   }
 }
 
@@ -337,10 +337,9 @@ TEST(SimulatedAds, WhenEveryLoadFailsNothingShowsAndRetriesAreSpaced) {
   RecordingDevice device;
   FontSet fonts(assetDir() / "fonts");
   SimulatedAdService ads(1920, 1080, {.failLoads = true, .foreignEvents = true});
-  Runtime rt(Services{audio, browser, device}, fonts);
-  App app(rt, ads);
-  rt.setScreens(buildScreens(app));
-  rt.start();
+  AppAssembly app(Services{audio, browser, device}, ads, fonts);
+  Runtime& rt = app.runtime();
+  app.start();
   for (int k = 0; k < 600; ++k) {
     ads.advance(1.0 / 60);
     rt.frame({});

@@ -10,7 +10,7 @@
 #include "engine/text_layout.h"
 #include "info/info.h"
 #include "script/session.h"
-#include "shell/screens.h"
+#include "app/screens.h"
 #include "temperament/temperament.h"
 #include "types/browsers.h"
 #include "types/descriptions.h"

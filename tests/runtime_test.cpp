@@ -309,6 +309,27 @@ TEST_F(RuntimeTest, ATapIsAShortStillPress) {
 
 // A press at the edge of one button released a few units further over its neighbour is no tap
 // on the neighbour, which was never pressed: the tap belongs to elements the press began on.
+// A back end draws only frames whose picture changed: the runtime tells them from the draw list.
+TEST_F(RuntimeTest, APictureChangesOnlyWhenWhatIsDrawnChanges) {
+  startWith({{"s", {probe("a", 10, 10)}}, {"t", {probe("b", 12, 10)}}});
+  const auto changes = [this](std::vector<InputEvent> in = {}) {
+    rt.frame(in);
+    return rt.pictureChanged();
+  };
+  EXPECT_TRUE(changes()) << "the first frame";
+  EXPECT_FALSE(changes());
+  EXPECT_FALSE(changes({down(50, 50), up(50, 50)})) << "input that changes nothing drawn";
+  element(0).x = 12;
+  EXPECT_TRUE(changes());
+  EXPECT_FALSE(changes());
+  rt.dialogs().showMessage("hi");
+  EXPECT_TRUE(changes()) << "a dialog is part of the picture";
+  ASSERT_TRUE(rt.dialogs().answer(Dialogs::Button::Ok));
+  EXPECT_TRUE(changes()) << "and so is its going";
+  rt.goToScreen("t");
+  EXPECT_FALSE(changes()) << "another screen that looks the same";
+}
+
 // Something above the app took the input while the pointer was down: the press hears its
 // release anywhere at once, and the release that comes later is no release over and no tap.
 TEST_F(RuntimeTest, ACancelReleasesThePointerWithoutAReleaseOverOrATap) {
@@ -400,7 +421,8 @@ TEST_F(RuntimeTest, BackToMenuIsAskedOncePerPressOfBack) {
   const Probe::React asks = [this](Probe&, const std::string& ev) {
     if (ev == "keydown Back" || (ev == "step" && rt.keyHeld(Key::Back))) rt.confirmBackToMenu();
   };
-  startWith({{"page", {probe("a", 0, 0, asks)}}, {"menu", {probe("m")}}});
+  startWith({{"page", {probe("a", 0, 0, asks)}}, {"home", {probe("m")}}});
+  rt.setMenuScreen("home");
 
   rt.frame({keyDown(Key::Back)});
   ASSERT_NE(rt.dialogs().text(), nullptr);
@@ -422,7 +444,7 @@ TEST_F(RuntimeTest, BackToMenuIsAskedOncePerPressOfBack) {
   ASSERT_TRUE(rt.dialogs().answer(Dialogs::Button::Yes));
   EXPECT_EQ(rt.currentScreen(), "page");  // the answer arrives with the next frame
   rt.frame({});
-  EXPECT_EQ(rt.currentScreen(), "menu");
+  EXPECT_EQ(rt.currentScreen(), "home") << "the menu screen it was given";
   EXPECT_FALSE(rt.dialogs().shown());
 }
 

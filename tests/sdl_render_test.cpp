@@ -16,7 +16,7 @@ TEST(SdlRender, TheMenuFrameHasItsBackgroundButtonsAndText) {
   s.start();
   while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
   s.frame();
-  SoftwareShooter shooter(s.fonts);
+  SoftwareShooter shooter(s.fonts, assetDir() / "sprites");
   std::string why;
   ASSERT_TRUE(shooter.shoot(s.rt.drawList(), "", why)) << why;
   // The light background fills the screen; the MBTI button is teal at its centre.
@@ -38,7 +38,7 @@ TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {
   DrawList list(1);
   list[0].kind = DrawCmd::Kind::Sprite;
   list[0].sprite = {&ghost, 0, 500, 500};
-  SoftwareShooter shooter(s.fonts);
+  SoftwareShooter shooter(s.fonts, assetDir() / "sprites");
   std::string why;
   EXPECT_TRUE(shooter.shoot(list, "", why));
   EXPECT_EQ(shooter.pixel(500, 500) & 0xFFFFFF, 0u) << "only the black clear colour";

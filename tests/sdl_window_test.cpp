@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "app/assembly.h"
+#include "app/assets.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace sel {
@@ -22,9 +24,15 @@ class SdlWindow : public ::testing::Test {
     ASSERT_NE(window_, nullptr) << SDL_GetError();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    app_ = std::make_unique<WindowedApp>(window_, renderer_, true);
+    // Put together as main does it: the window's services under the app.
+    fonts_ = std::make_unique<FontSet>(assetDir() / "fonts");
+    app_ = std::make_unique<WindowedApp>(window_, renderer_, *fonts_, SdlAssets{assetDir() / "sprites", soundDir()}, true);
+    assembly_ = std::make_unique<AppAssembly>(app_->services(), app_->adService(), *fonts_);
+    app_->attach(assembly_->runtime());
+    assembly_->start();
   }
   void TearDown() override {
+    assembly_.reset();
     app_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -35,7 +43,7 @@ class SdlWindow : public ::testing::Test {
     app_->pumpEvents();
     app_->frames(frames);
   }
-  Runtime& rt() { return app_->runtime(); }
+  Runtime& rt() { return assembly_->runtime(); }
   SimulatedAdService& ads() { return app_->simulatedAds(); }
 
   // Window coordinates of a design point, for the window's size now.
@@ -128,7 +136,9 @@ class SdlWindow : public ::testing::Test {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<WindowedApp> app_;
+  std::unique_ptr<AppAssembly> assembly_;
 };
 
 TEST_F(SdlWindow, AClickAndATouchEachPressTheButtonOnce) {

@@ -3,14 +3,17 @@
 // and answers the service's event records. Created the first time the menu or a banner needs it.
 #include <string>
 
-#include "ads/ad_service.h"
 #include "engine/services.h"
+#include "shell/app.h"
 
 namespace sel {
 
-class AdController {
+class AdController final : public AdControl {
  public:
   AdController(AdService& service, const DeviceInfo& device);
+
+  [[nodiscard]] int& interstitialLoaded() noexcept override { return interstitial_loaded; }
+  [[nodiscard]] const std::string& bannerId() const noexcept override { return banner_id; }
 
   // Every frame: the two status polls, then the event records that arrived; a banner already
   // placed follows the display when its size changes (a resized window).

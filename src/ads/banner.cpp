@@ -1,7 +1,5 @@
 #include "ads/banner.h"
 
-#include "ads/ad_controller.h"
-
 namespace sel {
 
 namespace {
@@ -18,7 +16,7 @@ void BannerElement::onCreate() {
 }
 
 void BannerElement::onScreenStart() {
-  app_.ads.addBanner(app_.adController().banner_id, kBannerSizeKind, x, y);
+  app_.ads.addBanner(app_.adController().bannerId(), kBannerSizeKind, x, y);
 }
 
 void BannerElement::onTap() { app_.ads.showInterstitial(); }

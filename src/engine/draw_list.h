@@ -19,6 +19,7 @@ struct SpriteCmd {
   float xscale = 1, yscale = 1;
   std::uint32_t tint = kWhite;
   float alpha = 1;
+  bool operator==(const SpriteCmd&) const = default;
 };
 
 struct RectCmd {
@@ -26,6 +27,7 @@ struct RectCmd {
   float radius = 0;
   std::uint32_t color = kBlack;
   float alpha = 1;
+  bool operator==(const RectCmd&) const = default;
 };
 
 struct PlacedLine {
@@ -33,12 +35,14 @@ struct PlacedLine {
   float x = 0;         // left edge
   float baseline = 0;  // y of the baseline
   float width = 0;
+  bool operator==(const PlacedLine&) const = default;
 };
 
 struct TextCmd {
   std::string text;  // as given, before layout
   TextStyle style;
   std::vector<PlacedLine> lines;
+  bool operator==(const TextCmd&) const = default;
 };
 
 struct DrawCmd {
@@ -48,6 +52,7 @@ struct DrawCmd {
   SpriteCmd sprite;
   RectCmd rect;
   TextCmd text;
+  bool operator==(const DrawCmd&) const = default;
 };
 
 using DrawList = std::vector<DrawCmd>;

@@ -49,7 +49,7 @@ void Runtime::confirmBackToMenu() {
   if (backPresses_ != 0 && backAskedFor_ == backPresses_) return;
   backAskedFor_ = backPresses_;
   dialogs_.askQuestion("BACK TO MENU ?", [this](QuestionAnswer a) {
-    if (a == QuestionAnswer::Yes) goToScreen(kMenuScreen);
+    if (a == QuestionAnswer::Yes && !menu_.empty()) goToScreen(menu_);
   });
 }
 
@@ -65,6 +65,8 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
     applyScreenChange();
     draw();  // what is on show is always the screen the app is on
   }
+  pictureChanged_ = drawList_ != lastPicture_;
+  if (pictureChanged_) lastPicture_ = drawList_;
 }
 
 // A dialog on screen, or a prompt that has just closed in this frame, takes the input.

@@ -72,8 +72,9 @@ class Runtime {
   void goToScreen(std::string_view id);
   void goToNextScreen();
   void goToPreviousScreen();
-  // Asks "BACK TO MENU ?" once per press of the Back key; Yes goes to the menu.
+  // Asks "BACK TO MENU ?" once per press of the Back key; Yes goes to the menu screen named here.
   void confirmBackToMenu();
+  void setMenuScreen(std::string_view id) { menu_ = id; }
   // Adds an element to the current screen once the frame's every-frame handlers are done; it
   // goes away with the screen.
   void spawn(std::unique_ptr<Element> e, float x, float y);
@@ -97,12 +98,14 @@ class Runtime {
   [[nodiscard]] Browser& browser() noexcept { return services_.browser; }
   [[nodiscard]] const DeviceInfo& device() const noexcept { return services_.device; }
   [[nodiscard]] const DrawList& drawList() const noexcept { return drawList_; }
+  // Whether the last frame's picture differs from the one before it (the first frame's always
+  // does). A back end need draw and present only such frames.
+  [[nodiscard]] bool pictureChanged() const noexcept { return pictureChanged_; }
   [[nodiscard]] LayoutCache& layouts() noexcept { return layouts_; }
   [[nodiscard]] bool keyHeld(Key k) const noexcept { return held_[static_cast<int>(k)]; }
 
   // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
   void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }
-  static constexpr std::string_view kMenuScreen = "menu";
 
  private:
   [[nodiscard]] bool dialogTakesInput() const noexcept;
@@ -123,10 +126,13 @@ class Runtime {
   LayoutCache layouts_;
   Dialogs dialogs_;
   std::vector<ScreenDef> screens_;
+  std::string menu_;
   std::vector<std::unique_ptr<Element>> elements_;
   std::vector<std::unique_ptr<Element>> spawned_;
   std::vector<std::function<void()>> deliverers_;
   DrawList drawList_;
+  DrawList lastPicture_;  // the last frame's list, to tell whether a frame changed anything
+  bool pictureChanged_ = true;
   int current_ = -1;
   std::optional<int> pending_;
   std::uint64_t frames_ = 0;

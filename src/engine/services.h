@@ -1,8 +1,12 @@
 #pragma once
 // The platform services the core calls. Each back end gives a real implementation; the
-// recording back end gives one that remembers every call for the tests.
+// recording back end gives one that remembers every call for the tests, and the silent ones
+// below stand in where a platform has none (no sound device, a build without ads).
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sel {
 
@@ -26,6 +30,73 @@ class DeviceInfo {
   [[nodiscard]] virtual int displayWidth() const = 0;   // pixels
   [[nodiscard]] virtual int displayHeight() const = 0;  // pixels
   [[nodiscard]] virtual bool isIos() const = 0;
+};
+
+// --- the outside ad service -------------------------------------------------------------------
+// The operations the app calls and the event records it reads. The real service lives on the
+// phone; on this machine a simulated one stands in.
+
+// One event record; a field the sender left out is empty.
+struct AdEvent {
+  std::optional<int> id;            // the sender; ad events carry kAdNotificationId
+  std::optional<std::string> type;  // "banner_load", "interstitial_load", ...
+  std::optional<int> loaded;        // for the two load results
+};
+
+inline constexpr int kAdNotificationId = 9817;
+inline constexpr int kBannerSizeKind = 6;
+
+class AdService {
+ public:
+  virtual ~AdService() = default;
+  virtual void initialise(std::string_view interstitialId, std::string_view appId) = 0;
+  virtual void loadInterstitial() = 0;
+  virtual void showInterstitial() = 0;
+  [[nodiscard]] virtual std::string interstitialStatus() = 0;
+  virtual void loadRewardedVideo(std::string_view rewardedId) = 0;
+  [[nodiscard]] virtual std::string rewardedVideoStatus() = 0;
+  virtual void showBanner() = 0;
+  virtual void hideBanner() = 0;
+  virtual void addBanner(std::string_view bannerId, int sizeKind, float x, float y) = 0;
+  virtual void moveBanner(float x, float y) = 0;
+  [[nodiscard]] virtual float bannerWidth() = 0;
+  [[nodiscard]] virtual float bannerHeight() = 0;
+  // Event records that arrived since the last call, oldest first.
+  [[nodiscard]] virtual std::vector<AdEvent> takeEvents() = 0;
+};
+
+// Answers every operation and does nothing: the app runs as without ads.
+class NullAdService : public AdService {
+ public:
+  void initialise(std::string_view, std::string_view) override {}
+  void loadInterstitial() override {}
+  void showInterstitial() override {}
+  std::string interstitialStatus() override { return "Not Ready"; }
+  void loadRewardedVideo(std::string_view) override {}
+  std::string rewardedVideoStatus() override { return "Not Ready"; }
+  void showBanner() override {}
+  void hideBanner() override {}
+  void addBanner(std::string_view, int, float, float) override {}
+  void moveBanner(float, float) override {}
+  float bannerWidth() override { return 0; }
+  float bannerHeight() override { return 0; }
+  std::vector<AdEvent> takeEvents() override { return {}; }
+};
+
+// Plays nothing, but knows which loops it was asked to play until they are stopped, so that the
+// app behaves the same without a sound device (a one-shot ends at once).
+class NullAudio final : public Audio {
+ public:
+  void play(std::string_view sound, bool loop) override {
+    if (loop) loops_.insert(std::string(sound));
+  }
+  void stop(std::string_view sound) override { loops_.erase(std::string(sound)); }
+  [[nodiscard]] bool isPlaying(std::string_view sound) const override {
+    return loops_.count(std::string(sound)) != 0;
+  }
+
+ private:
+  std::multiset<std::string> loops_;
 };
 
 }  // namespace sel

@@ -31,6 +31,7 @@ struct TextStyle {
   float wrapWidth = -1;    // <= 0: no wrapping, only the stored breaks
   float lineSpacing = -1;  // <= 0: the font's own line height
   float alpha = 1;
+  bool operator==(const TextStyle&) const = default;
 };
 
 class FontMetrics {

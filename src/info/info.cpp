@@ -23,26 +23,16 @@ std::string shownInfoText(std::string_view screen, const AppConfig& config) {
   return text;
 }
 
-void InfoPageText::onCreate() { text_ = shownInfoText(app_.rt.currentScreen(), app_.config); }
+void InfoPageText::onCreate() { text_ = shownInfoText(page_, app_.config); }
 
 void InfoPageText::onKeyDown(Key k) {
   if (k == Key::Back) app_.rt.confirmBackToMenu();
 }
 
-// Every page is centred on the screen as a whole block, its opening empty line included; the
-// Personality Plus page stands 50 higher, and the credits are set flush left.
+// The page is one block round its anchor, its opening empty line included.
 void InfoPageText::drawMain(Canvas& c) const {
-  const std::string& screen = app_.rt.currentScreen();
-  const std::string* text = &text_;
-  if (text_.empty() || screen.rfind("r_help", 0) != 0) return;
-  TextStyle style{FontId::Arti, kBlack, HAlign::Center, VAlign::Middle, 1200, 60};
-  constexpr float middle = kDesignWidth / 2;
-  if (screen == "r_help8") {
-    style.halign = HAlign::Left;
-    c.text(middle - 300, kDesignHeight / 2, *text, style);
-    return;
-  }
-  c.text(middle, screen == "r_help6" ? kDesignHeight / 2 - 50 : kDesignHeight / 2, *text, style);
+  if (text_.empty()) return;
+  c.text(where_.x, where_.y, text_, {FontId::Arti, kBlack, where_.align, VAlign::Middle, 1200, 60});
 }
 
 }  // namespace sel

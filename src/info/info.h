@@ -1,17 +1,27 @@
 #pragma once
-// The text of the info pages r_help .. r_help8.
+// The text of the nine info pages.
 #include "shell/app.h"
 
 namespace sel {
 
+// Where a page's text stands: the block centred on its anchor, its lines aligned on x.
+struct InfoPlacement {
+  HAlign align = HAlign::Center;
+  float x = kDesignWidth / 2;
+  float y = kDesignHeight / 2;
+};
+
 class InfoPageText final : public AppElement {
  public:
-  explicit InfoPageText(App& app) : AppElement("InfoPageText", app) {}
+  InfoPageText(App& app, std::string_view page, InfoPlacement where)
+      : AppElement("InfoPageText", app), page_(page), where_(where) {}
   void onCreate() override;
   void onKeyDown(Key k) override;
   void drawMain(Canvas& c) const override;
 
  private:
+  std::string page_;
+  InfoPlacement where_;
   std::string text_;  // the page as shown, read when the screen is built
 };
 

@@ -1,9 +1,7 @@
 #include "kokology/kokology.h"
 
-#include <map>
-
 #include "content/content.h"
-#include "mbti/mbti.h"
+#include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
 
 namespace sel {
@@ -55,22 +53,8 @@ void KokologyStoryControl::onCreate() {
   app_.ads.hideBanner();
 }
 
-void KokologyStoryControl::onScreenStart() { showFourthAnswer(); }
-
 void KokologyStoryControl::onStep() {
-  if (app_.state.soal > kKokologyStories) app_.rt.goToScreen("r_hasil3");
-  showFourthAnswer();
-}
-
-// The fourth button stands only on stories with a fourth answer: from the first frame on.
-void KokologyStoryControl::showFourthAnswer() {
-  const KokologyStory* s = kokologyStory(app_.state.soal);
-  const bool four = !s || s->answers.size() >= 4;
-  for (const auto& e : app_.rt.elements()) {
-    if (const auto* b = dynamic_cast<const KokologyAnswerButton*>(e.get()); b && b->number() == 4) {
-      e->visible = four;
-    }
-  }
+  if (app_.state.soal > kKokologyStories) app_.rt.goToScreen(screen::kKokologyResult);
 }
 
 void KokologyStoryControl::drawOverlay(Canvas& c) const {
@@ -80,12 +64,6 @@ void KokologyStoryControl::drawOverlay(Canvas& c) const {
   const KokologyStory* s = kokologyStory(soal);
   if (!s) return;
   c.text(kDesignWidth / 2, 70, s->story, {FontId::Small, kWhite, HAlign::Center, VAlign::Top, 1600, 40});
-  const TextStyle answer{FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 800, 32};
-  for (const auto& e : app_.rt.elements()) {
-    const auto* b = dynamic_cast<const KokologyAnswerButton*>(e.get());
-    if (!b || b->number() > static_cast<int>(s->answers.size())) continue;
-    c.text(b->x, b->y, s->answers[static_cast<std::size_t>(b->number() - 1)], answer);
-  }
 }
 
 KokologyAnswerButton::KokologyAnswerButton(App& app, int number)
@@ -94,19 +72,41 @@ KokologyAnswerButton::KokologyAnswerButton(App& app, int number)
   setLabel(std::to_string(number));
 }
 
+// Past the last story every button stands, as on a story of four answers.
+void KokologyAnswerButton::showIfAnswered() {
+  const KokologyStory* s = kokologyStory(app_.state.soal);
+  visible = !s || static_cast<int>(s->answers.size()) >= number_;
+}
+
 void KokologyAnswerButton::onReleaseOver() {
   app_.state.jawab = number_;
-  app_.rt.goToScreen("r_hasil3");
+  app_.rt.goToScreen(screen::kKokologyResult);
+}
+
+void KokologyAnswerButton::drawOverlay(Canvas& c) const {
+  const KokologyStory* s = kokologyStory(app_.state.soal);
+  if (!s || number_ > static_cast<int>(s->answers.size())) return;
+  c.text(x, y, s->answers[static_cast<std::size_t>(number_ - 1)],
+         {FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 800, 32});
 }
 
 // --- the interpretation -----------------------------------------------------------------------
 
 // A longer reading grows up and down alike round its line.
 void KokologyInterpretationView::drawMain(Canvas& c) const {
-  if (app_.rt.currentScreen() != "r_hasil3") return;
   const std::string* m = kokologyMeaning(app_.state.soal, app_.state.jawab);
   if (!m) return;
   c.text(kDesignWidth / 2, 425, *m, {FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 1650, 60});
+}
+
+void nextKokologyStory(App& app) {
+  AppState& st = app.state;
+  if (st.soal > kKokologyStories) {
+    app.rt.goToScreen(screen::kMeaning);
+    return;
+  }
+  st.soal += 1;
+  app.rt.goToScreen(st.soal > kKokologyStories ? screen::kMenu : screen::kKokologyStory);
 }
 
 }  // namespace sel

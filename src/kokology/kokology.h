@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "mbti/mbti.h"
 #include "shell/press_feedback.h"
+#include "shell/result_element.h"
 #include "shell/test_control.h"
 
 namespace sel {
@@ -23,25 +23,27 @@ struct KokologyStory {
 
 inline constexpr int kKokologyStories = 21;
 
+// The story on show with its heading, the test music, and the end of the quiz.
 class KokologyStoryControl final : public TestControl {
  public:
   explicit KokologyStoryControl(App& app) : TestControl("KokologyStoryControl", app) {}
   void onCreate() override;
-  void onScreenStart() override;
   void onStep() override;
   void drawOverlay(Canvas& c) const override;
-
- private:
-  void showFourthAnswer();
 };
 
+// Answer `number` of the story on show: it shows that answer, and stands only on stories that
+// have one (the fourth is hidden from the first frame of a three-answer story on).
 class KokologyAnswerButton final : public TouchElement {
  public:
   KokologyAnswerButton(App& app, int number);
+  void onScreenStart() override { showIfAnswered(); }
+  void onStep() override { showIfAnswered(); }
   void onReleaseOver() override;
-  [[nodiscard]] int number() const noexcept { return number_; }
+  void drawOverlay(Canvas& c) const override;
 
  private:
+  void showIfAnswered();
   int number_;
 };
 
@@ -51,5 +53,10 @@ class KokologyInterpretationView final : public ResultElement {
       : ResultElement("KokologyInterpretationView", app, BackOn::Press) {}
   void drawMain(Canvas& c) const override;
 };
+
+// What the Detail button does under an interpretation: on to the next story, and after the last
+// one back to the menu. Once `soal` has passed the last story it opens the meaning page instead,
+// as it does under the other results.
+void nextKokologyStory(App& app);
 
 }  // namespace sel

@@ -1,29 +1,31 @@
 #pragma once
-// The MBTI test screen, its answer boxes, the result element and the counter prompt.
+// The MBTI test screen, its answer boxes and the result element.
 #include <string>
 
 #include "shell/press_feedback.h"
+#include "shell/result_element.h"
 #include "shell/test_control.h"
 
 namespace sel {
 
+// The heading of the item on show, the intro message, the test music, and the move to the
+// result once the last item is answered.
 class MbtiTestControl final : public TestControl {
  public:
   explicit MbtiTestControl(App& app) : TestControl("MbtiTestControl", app) {}
   void onCreate() override;
-  void onScreenStart() override;
   void onScreenEnd() override;
   void onStep() override;
   void drawLate(Canvas& c) const override;
-
- private:
-  float ax_ = 960, ay_ = 400, bx_ = 960, by_ = 700;  // where the boxes stand
 };
 
+// A box raises the letter the scoring key gives it for the item on show, and shows that item's
+// statement for its side.
 class MbtiAnswerBox : public TouchElement {
  public:
   MbtiAnswerBox(std::string_view className, App& app, bool boxA);
   void onReleaseOver() override;
+  void drawLate(Canvas& c) const override;
 
  private:
   bool boxA_;
@@ -39,26 +41,16 @@ class MbtiAnswerBoxB final : public MbtiAnswerBox {
   explicit MbtiAnswerBoxB(App& app) : MbtiAnswerBox("MbtiAnswerBoxB", app, false) {}
 };
 
-// The keys of the three result screens, in one place: Back goes to the menu at once, without a
-// question (on its press or on its release, as the screen has it), a released Space moves on
-// along the screen list, a released Ctrl opens the counter prompts.
-class ResultElement : public AppElement {
- public:
-  enum class BackOn : std::uint8_t { Press, Release };
-  ResultElement(std::string_view className, App& app, BackOn back)
-      : AppElement(className, app), back_(back) {}
-  void onKeyDown(Key k) override;
-  void onKeyRelease(Key k) override;
+// Which page a result element stands on: the percentages and type, or one of the three
+// description pages that follow them.
+enum class MbtiPage : std::uint8_t { Result, Meaning, Characteristics, Advice };
 
- private:
-  BackOn back_;
-};
-
-// Derives `hasil` from the letter counters while an MBTI run is on, shows the percentages on
-// r_hasil and draws the description pages wherever it stands.
+// Derives `hasil` from the letter counters while an MBTI run is on, and draws its page: the
+// percentage lines from `y` down and the type below them, or a description page.
 class MbtiResultPanel final : public ResultElement {
  public:
-  explicit MbtiResultPanel(App& app) : ResultElement("MbtiResultPanel", app, BackOn::Release) {}
+  MbtiResultPanel(App& app, MbtiPage page)
+      : ResultElement("MbtiResultPanel", app, BackOn::Release), page_(page) {}
   void onScreenStart() override { derive(); }
   void onStep() override;
   void drawOverlay(Canvas& c) const override;
@@ -66,13 +58,14 @@ class MbtiResultPanel final : public ResultElement {
 
  private:
   void derive();
+  MbtiPage page_;
   std::string letters_[4];
   bool panelPlaced_ = false;
 };
 
-// Eight integer prompts, "I " to "P ", one after the other, each showing the counter's value as
-// it stands; a cancelled or unreadable answer keeps that value. Used on every result screen.
-void counterDebugPrompt(App& app);
+// The percentage lines of the result, one below the other, and the type under them.
+inline constexpr float kResultLineStep = 64;
+inline constexpr float kResultTypeBelow = 530;
 
 inline constexpr std::string_view kMbtiIntro =
     "TERDAPAT 60 SOAL,  PILIH JAWABAN SESUAI KEPRIBADIAN ATAU SIFAT ANDA !!!";

@@ -26,9 +26,6 @@ inline constexpr std::array<ScoreKey, 60> kMbtiScoringKey{{
 
 inline constexpr int kMbtiItems = 60;
 
-// The counter of a letter (one of "iesntfjp"); nullptr for any other character.
-[[nodiscard]] int* letterCounter(AppState& st, char letter) noexcept;
-
 // A counter as a percentage of its dimension's 15 items, rounded, not clamped.
 [[nodiscard]] long long letterPercent(int counter) noexcept;
 

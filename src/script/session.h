@@ -2,19 +2,14 @@
 // The whole app on the recording back end: what the tests, the automation script and the
 // benchmarks drive. Fonts are the app's own files, so layouts match the app's.
 #include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "app/assembly.h"
+#include "app/assets.h"
 #include "platform/recording/recording.h"
-#include "shell/app.h"
 #include "text/font_set.h"
 
 namespace sel {
-
-// Where the build put the app's assets; an installed copy next to the binary comes first.
-[[nodiscard]] std::filesystem::path assetDir();
-[[nodiscard]] std::filesystem::path soundDir();
 
 class Session {
  public:
@@ -35,8 +30,9 @@ class Session {
   RecordingDevice device;
   RecordingAdService ads;
   FontSet fonts;
-  Runtime rt;
-  App app;
+  AppAssembly assembly;
+  Runtime& rt;
+  App& app;
 
  private:
   bool started_ = false;

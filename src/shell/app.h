@@ -1,13 +1,12 @@
 #pragma once
 // What every element reaches through its App&: the shared state, the runtime (screen flow,
-// sounds, dialogs), the ad service and the build settings.
-#include <memory>
+// sounds, dialogs), the ad service, the run's ad controller and the build settings.
+#include <functional>
 #include <string>
 
-#include "ads/ad_controller.h"
-#include "ads/ad_service.h"
 #include "engine/element.h"
 #include "engine/runtime.h"
+#include "engine/services.h"
 #include "shell/app_state.h"
 
 namespace sel {
@@ -18,30 +17,29 @@ struct AppConfig {
   std::string contact = SELVARIN_CONTACT;       // the address the credits give
 };
 
+// The run's ad controller as the elements see it. The ads subsystem provides it; where the app
+// is assembled it is started the first time an element asks for it, and from then on it polls
+// the ad service at the start of every frame.
+class AdControl {
+ public:
+  virtual ~AdControl() = default;
+  // Raised when an interstitial has loaded; the MBTI button lowers it when it shows one.
+  [[nodiscard]] virtual int& interstitialLoaded() noexcept = 0;
+  [[nodiscard]] virtual const std::string& bannerId() const noexcept = 0;
+};
+
 struct App {
-  App(Runtime& runtime, AdService& adService, AppConfig cfg = {})
-      : rt(runtime), ads(adService), config(std::move(cfg)) {}
+  App(Runtime& runtime, AdService& adService, std::function<AdControl&()> adControl, AppConfig cfg = {})
+      : rt(runtime), ads(adService), config(std::move(cfg)), adControl_(std::move(adControl)) {}
   AppState state;
   Runtime& rt;
   AdService& ads;
   AppConfig config;
 
-  // The run's one ad controller, started the first time the menu or a banner asks for it; from
-  // then on it polls the ad service at the start of every frame.
-  AdController& adController() {
-    if (!adController_) {
-      adController_ = std::make_unique<AdController>(ads, rt.device());
-      rt.addDeliverer([this] {
-        adController_->poll();
-        rt.dialogs().keepClearOfBottom(adController_->bannerStrip());
-      });
-    }
-    return *adController_;
-  }
-  [[nodiscard]] bool adControllerStarted() const noexcept { return adController_ != nullptr; }
+  AdControl& adController() { return adControl_(); }
 
  private:
-  std::unique_ptr<AdController> adController_;
+  std::function<AdControl&()> adControl_;
 };
 
 // Sound names.

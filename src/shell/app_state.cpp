@@ -4,6 +4,20 @@
 
 namespace sel {
 
+int* letterCounter(AppState& st, char letter) noexcept {
+  switch (letter) {
+    case 'i': return &st.i;
+    case 'e': return &st.e;
+    case 's': return &st.s;
+    case 'n': return &st.n;
+    case 't': return &st.t;
+    case 'f': return &st.f;
+    case 'j': return &st.j;
+    case 'p': return &st.p;
+    default: return nullptr;
+  }
+}
+
 int* AppState::intField(std::string_view name) noexcept {
   int* const fields[] = {&soal, &i, &e, &s, &n, &t, &f, &j, &p, &jwbA, &jwbB, &jwbC, &jwbD, &jawab};
   for (std::size_t k = 0; k < std::size(fields); ++k) {

@@ -22,6 +22,9 @@ struct AppState {
   [[nodiscard]] std::string describe() const;
 };
 
+// The MBTI counter of a letter (one of "iesntfjp"); nullptr for any other character.
+[[nodiscard]] int* letterCounter(AppState& st, char letter) noexcept;
+
 inline constexpr std::array<std::string_view, 16> kStateFields{
     "soal", "i", "e", "s", "n", "t", "f", "j", "p",
     "jwbA", "jwbB", "jwbC", "jwbD", "jawab", "hasil", "play"};

@@ -1,5 +1,6 @@
 #include "shell/menu.h"
 
+#include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
 
 namespace sel {
@@ -38,9 +39,9 @@ void MbtiButton::onReleaseOver() {
 }
 
 void MbtiButton::onTap() {
-  AdController& ad = app_.adController();
-  if (ad.interstitial_loaded == 1) {
-    ad.interstitial_loaded = 0;
+  int& loaded = app_.adController().interstitialLoaded();
+  if (loaded == 1) {
+    loaded = 0;
     app_.ads.showInterstitial();
   }
 }
@@ -60,7 +61,7 @@ PersonalityPlusButton::PersonalityPlusButton(App& app)
     : MenuElement("PersonalityPlusButton", app, "PERSONALITY PLUS", FontId::Soal, "spr_btn_pplus",
                   kResetTemperament) {}
 
-void PersonalityPlusButton::onReleaseOver() { app_.rt.goToScreen("r_tes1"); }
+void PersonalityPlusButton::onReleaseOver() { app_.rt.goToScreen(screen::kTemperamentTest); }
 void PersonalityPlusButton::onTap() { app_.ads.showInterstitial(); }
 
 KokologyButton::KokologyButton(App& app)
@@ -73,13 +74,13 @@ void KokologyButton::onCreate() {
   app_.rt.stopSound(kSndTestMusic);
 }
 
-void KokologyButton::onReleaseOver() { app_.rt.goToScreen("r_kokologi_tes"); }
+void KokologyButton::onReleaseOver() { app_.rt.goToScreen(screen::kKokologyStory); }
 void KokologyButton::onTap() { app_.ads.showInterstitial(); }
 
 InfoButton::InfoButton(App& app)
     : MenuElement("InfoButton", app, "INFO", FontId::Soal, "spr_btn_info", kResetLetters) {}
 
-void InfoButton::onReleaseOver() { app_.rt.goToScreen("r_help"); }
+void InfoButton::onReleaseOver() { app_.rt.goToScreen(screen::kAbout); }
 
 // --- Browsers and the store -------------------------------------------------------------------
 
@@ -92,7 +93,7 @@ void TemperamentBrowserButton::onCreate() {
   app_.ads.hideBanner();
 }
 
-void TemperamentBrowserButton::onReleaseOver() { app_.rt.goToScreen("r_personality_plus"); }
+void TemperamentBrowserButton::onReleaseOver() { app_.rt.goToScreen(screen::kTemperamentBrowser); }
 
 TypeBrowserButton::TypeBrowserButton(App& app)
     : MenuElement("TypeBrowserButton", app, "16 Personality", FontId::Small, "spr_btn_browser_16",
@@ -103,7 +104,7 @@ void TypeBrowserButton::onCreate() {
   app_.ads.hideBanner();
 }
 
-void TypeBrowserButton::onReleaseOver() { app_.rt.goToScreen("r_16Personality"); }
+void TypeBrowserButton::onReleaseOver() { app_.rt.goToScreen(screen::kTypeBrowser); }
 
 MoreAppsButton::MoreAppsButton(App& app)
     : MenuElement("MoreAppsButton", app, "Aplikasi Lainnya", FontId::Soal, "spr_btn_more",

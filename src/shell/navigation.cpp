@@ -1,5 +1,6 @@
 #include "shell/navigation.h"
 
+#include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
 
 namespace sel {
@@ -9,7 +10,7 @@ MenuButton::MenuButton(App& app) : TouchElement("MenuButton", app, kFeedbackGrow
   setLabel("MENU");
 }
 
-void MenuButton::onReleaseOver() { app_.rt.goToScreen(Runtime::kMenuScreen); }
+void MenuButton::onReleaseOver() { app_.rt.goToScreen(screen::kMenu); }
 
 void MenuButton::drawOverlay(Canvas& c) const { drawCaption(c, FontId::Small); }
 
@@ -29,33 +30,16 @@ void DetailLabelButton::drawMain(Canvas& c) const {
   c.text(x, y, "DETAIL", {FontId::Soal, kBlack, HAlign::Center, VAlign::Middle});
 }
 
-DetailButton::DetailButton(App& app)
-    : AnimatedControl("DetailButton", app, "spr_detail_button"), character_(&sel::sprite("spr_personality_char")) {}
+void openMeaningPage(App& app) { app.rt.goToScreen(screen::kMeaning); }
 
-// On a Kokology interpretation it moves on to the next story, and after the last back to the
-// menu; everywhere else it opens the meaning page of the result.
-void DetailButton::onReleaseOver() {
-  AppState& st = app_.state;
-  if (app_.rt.currentScreen() == "r_hasil3" && st.soal < 22) {
-    st.soal += 1;
-    app_.rt.goToScreen(st.soal > 21 ? Runtime::kMenuScreen : std::string_view("r_kokologi_tes"));
-    return;
-  }
-  app_.rt.goToScreen("r_arti");
-}
-
-int temperamentCharacterFrame(std::string_view hasil) noexcept {
-  if (hasil == "MELANKOLIS") return 0;
-  if (hasil == "SANGUINIS") return 1;
-  if (hasil == "KOLERIS") return 2;
-  if (hasil == "PLEGMATIS") return 3;
-  return -1;
-}
+DetailButton::DetailButton(App& app, DetailAction action)
+    : AnimatedControl("DetailButton", app, "spr_detail_button"),
+      action_(std::move(action)),
+      character_(&sel::sprite("spr_personality_char")) {}
 
 void DetailButton::drawMain(Canvas& c) const {
   drawSelf(c);
-  if (app_.rt.currentScreen() != "r_hasil2") return;
-  const int frame = temperamentCharacterFrame(app_.state.hasil);
+  const int frame = action_.character ? action_.character(app_) : -1;
   if (frame < 0) return;
   c.sprite({character_, frame, x, y - kCharacterAboveDetail});
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Small controls that move between screens, and the decorative eye.
+#include <functional>
+
 #include "shell/press_feedback.h"
 
 namespace sel {
+
+// Opens the meaning page of the result in `hasil`.
+void openMeaningPage(App& app);
 
 class MenuButton final : public TouchElement {
  public:
@@ -36,18 +41,24 @@ class DetailLabelButton final : public AnimatedControl {
   void drawMain(Canvas& c) const override;
 };
 
+// What the Detail button does on a screen, and which character, if any, stands above it (a
+// frame of spr_personality_char, or -1): the screens set both where they place it.
+struct DetailAction {
+  std::function<void(App&)> onRelease = openMeaningPage;
+  std::function<int(const App&)> character;  // none when empty
+};
+
 class DetailButton final : public AnimatedControl {
  public:
-  explicit DetailButton(App& app);
-  void onReleaseOver() override;
+  DetailButton(App& app, DetailAction action);
+  void onReleaseOver() override { action_.onRelease(app_); }
   void drawMain(Canvas& c) const override;
 
  private:
-  const SpriteInfo* character_;  // the temperament characters, looked up once
+  DetailAction action_;
+  const SpriteInfo* character_;  // the characters' picture, looked up once
 };
 
-// Frame of the temperament character for a result, or -1 when `hasil` is no temperament.
-[[nodiscard]] int temperamentCharacterFrame(std::string_view hasil) noexcept;
 inline constexpr float kCharacterAboveDetail = 300;
 
 class EyeDecoration final : public AppElement {

@@ -4,9 +4,8 @@
 #include <limits>
 
 #include "content/content.h"
-#include "mbti/mbti.h"
+#include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
-#include "types/descriptions.h"
 
 namespace sel {
 namespace {
@@ -26,31 +25,16 @@ void TemperamentTestControl::onCreate() {
   app_.ads.hideBanner();
 }
 
-void TemperamentTestControl::onScreenStart() {
-  for (const auto& e : app_.rt.elements()) {
-    if (const auto* tile = dynamic_cast<const TemperamentAnswerTile*>(e.get())) {
-      tiles_[static_cast<std::size_t>(tile->column() * 2)] = tile->x;
-      tiles_[static_cast<std::size_t>(tile->column() * 2 + 1)] = tile->y;
-    }
-  }
-}
-
 // However the screen is left, the test music ends with it.
 void TemperamentTestControl::onScreenEnd() { app_.rt.stopSound(kSndTestMusic); }
 
 void TemperamentTestControl::onStep() {
-  if (app_.state.soal > kTemperamentItems) app_.rt.goToScreen("r_hasil2");
+  if (app_.state.soal > kTemperamentItems) app_.rt.goToScreen(screen::kTemperamentResult);
 }
 
 void TemperamentTestControl::drawLate(Canvas& c) const {
-  const int soal = app_.state.soal;
-  c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(soal),
+  c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(app_.state.soal),
          {FontId::Small, kBlack, HAlign::Center, VAlign::Middle});
-  const auto& items = temperamentItems();
-  if (soal < 1 || soal > kTemperamentItems || soal > static_cast<int>(items.size())) return;
-  const TextStyle style{FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 1200, 32};
-  const TemperamentItem& item = items[static_cast<std::size_t>(soal - 1)];
-  for (std::size_t k = 0; k < 4; ++k) c.text(tiles_[k * 2], tiles_[k * 2 + 1], item.statements[k], style);
 }
 
 TemperamentAnswerTile::TemperamentAnswerTile(std::string_view className, App& app, int column)
@@ -66,6 +50,15 @@ void TemperamentAnswerTile::onReleaseOver() {
   int& c = *count(app_.state, column_);
   if (c < std::numeric_limits<int>::max()) ++c;  // a count set from outside cannot wrap
   app_.state.soal += 1;
+}
+
+void TemperamentAnswerTile::drawLate(Canvas& c) const {
+  const int soal = app_.state.soal;
+  const auto& items = temperamentItems();
+  if (soal < 1 || soal > kTemperamentItems || soal > static_cast<int>(items.size())) return;
+  const TemperamentItem& item = items[static_cast<std::size_t>(soal - 1)];
+  c.text(x, y, item.statements[static_cast<std::size_t>(column_)],
+         {FontId::Small, kBlack, HAlign::Center, VAlign::Middle, 1200, 32});
 }
 
 // --- the result -------------------------------------------------------------------------------
@@ -87,22 +80,24 @@ void TemperamentResultPanel::pick() {
   AppState& st = app_.state;
   const std::string_view w = strictWinner(st.jwbA, st.jwbB, st.jwbC, st.jwbD);
   if (!w.empty()) st.hasil = std::string(w);
-  placeTemperamentInfoPanel(app_, panelPlaced_);
 }
 
 void TemperamentResultPanel::drawMain(Canvas& c) const {
-  if (app_.rt.currentScreen() == "r_hasil2") {
-    const TextStyle line{FontId::Soal, kBlack, HAlign::Center, VAlign::Middle};
-    const AppState& st = app_.state;
-    const int counts[] = {st.jwbA, st.jwbB, st.jwbC, st.jwbD};
-    for (std::size_t k = 0; k < 4; ++k) {
-      c.text(kDesignWidth / 2, 30 + 60 * static_cast<float>(k),
-             std::string(kTemperamentLabels[k]) + std::to_string(temperamentPercent(counts[k])) + "%", line);
-    }
+  const TextStyle line{FontId::Soal, kBlack, HAlign::Center, VAlign::Middle};
+  const AppState& st = app_.state;
+  const int counts[] = {st.jwbA, st.jwbB, st.jwbC, st.jwbD};
+  for (std::size_t k = 0; k < 4; ++k) {
+    c.text(x, y + kTemperamentLineStep * static_cast<float>(k),
+           std::string(kTemperamentLabels[k]) + std::to_string(temperamentPercent(counts[k])) + "%", line);
   }
-  drawMeaningPage(app_, c);
-  drawCharacteristicsPage(app_, c);
-  drawAdvicePage(app_, c);
+}
+
+int temperamentCharacterFrame(std::string_view hasil) noexcept {
+  if (hasil == "MELANKOLIS") return 0;
+  if (hasil == "SANGUINIS") return 1;
+  if (hasil == "KOLERIS") return 2;
+  if (hasil == "PLEGMATIS") return 3;
+  return -1;
 }
 
 }  // namespace sel

@@ -4,31 +4,30 @@
 #include <array>
 #include <string>
 
-#include "mbti/mbti.h"
 #include "shell/press_feedback.h"
+#include "shell/result_element.h"
 #include "shell/test_control.h"
 
 namespace sel {
 
+// The heading of the item on show, the intro message, the test music, and the move to the
+// result once the last item is answered.
 class TemperamentTestControl final : public TestControl {
  public:
   explicit TemperamentTestControl(App& app) : TestControl("TemperamentTestControl", app) {}
   void onCreate() override;
-  void onScreenStart() override;
   void onScreenEnd() override;
   void onStep() override;
   void drawLate(Canvas& c) const override;
-
- private:
-  std::array<float, 8> tiles_{960, 240, 960, 450, 960, 660, 960, 870};  // x, y of tiles A..D
 };
 
-// Tile A counts Sanguinis, B Koleris, C Melankolis, D Plegmatis, on every item.
+// Tile A counts Sanguinis, B Koleris, C Melankolis, D Plegmatis, on every item, and shows its
+// column's statement of the item on show.
 class TemperamentAnswerTile : public TouchElement {
  public:
   TemperamentAnswerTile(std::string_view className, App& app, int column);
   void onReleaseOver() override;
-  [[nodiscard]] int column() const noexcept { return column_; }
+  void drawLate(Canvas& c) const override;
 
  private:
   int column_;
@@ -51,6 +50,7 @@ class TemperamentAnswerTileD final : public TemperamentAnswerTile {
   explicit TemperamentAnswerTileD(App& app) : TemperamentAnswerTile("TemperamentAnswerTileD", app, 3) {}
 };
 
+// Picks the temperament chosen most often and shows the four shares.
 class TemperamentResultPanel final : public ResultElement {
  public:
   explicit TemperamentResultPanel(App& app) : ResultElement("TemperamentResultPanel", app, BackOn::Press) {}
@@ -60,8 +60,14 @@ class TemperamentResultPanel final : public ResultElement {
 
  private:
   void pick();
-  bool panelPlaced_ = false;
 };
+
+// The share lines stand one below the other from the element's y.
+inline constexpr float kTemperamentLineStep = 60;
+
+// Frame of the temperament's character picture (spr_personality_char), or -1 when `hasil` is no
+// temperament.
+[[nodiscard]] int temperamentCharacterFrame(std::string_view hasil) noexcept;
 
 // The winner when one count is strictly higher than the other three, or empty.
 [[nodiscard]] std::string_view strictWinner(int a, int b, int c, int d) noexcept;

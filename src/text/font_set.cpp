@@ -132,8 +132,6 @@ GlyphBitmap FontSet::rasterise(FontId font, char32_t cp, float pixelsPerUnit) co
   g.alpha.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
   stbtt_MakeCodepointBitmap(&f.info, g.alpha.data(), g.width, g.height, g.width, s, s,
                             static_cast<int>(cp));
-  g.xoff = x0;
-  g.yoff = y0;
   return g;
 }
 

@@ -1,5 +1,6 @@
 #include "types/browsers.h"
 
+#include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
 
 namespace sel {
@@ -13,7 +14,7 @@ BrowserButton::BrowserButton(std::string_view className, App& app, const Feedbac
 
 void BrowserButton::onReleaseOver() {
   app_.state.hasil = label();
-  app_.rt.goToScreen("r_arti");
+  app_.rt.goToScreen(screen::kMeaning);
 }
 
 void BrowserButton::drawMain(Canvas& c) const {
@@ -25,7 +26,7 @@ TypeButton::TypeButton(App& app, std::string key)
     : BrowserButton("TypeButton", app, kFeedbackGrow, "spr_type_button", std::move(key)) {}
 
 void TypeButton::onKeyRelease(Key k) {
-  if (k == Key::Back && label() == "INTP") app_.rt.goToScreen("r_help5");
+  if (k == Key::Back && label() == "INTP") app_.rt.goToScreen(screen::kJudging);
 }
 
 TemperamentButton::TemperamentButton(App& app, std::string key)
@@ -33,7 +34,7 @@ TemperamentButton::TemperamentButton(App& app, std::string key)
                     std::move(key)) {}
 
 void TemperamentButton::onKeyRelease(Key k) {
-  if (k == Key::Back && label() == "SANGUINIS") app_.rt.goToScreen("r_help6");
+  if (k == Key::Back && label() == "SANGUINIS") app_.rt.goToScreen(screen::kAboutPersonalityPlus);
 }
 
 }  // namespace sel

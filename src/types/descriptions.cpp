@@ -72,7 +72,6 @@ const TemperamentDescription* findTemperamentDescription(std::string_view key) {
 }
 
 void drawMeaningPage(const App& app, Canvas& c) {
-  if (app.rt.currentScreen() != "r_arti") return;
   const std::string& key = app.state.hasil;
   if (const MbtiDescription* d = findMbtiDescription(key)) {
     c.text(kMiddle, kCodeY, key, {FontId::Big, kBlack, HAlign::Center, VAlign::Top});
@@ -91,7 +90,6 @@ void drawMeaningPage(const App& app, Canvas& c) {
 }
 
 void drawCharacteristicsPage(const App& app, Canvas& c) {
-  if (app.rt.currentScreen() != "r_ciri") return;
   const std::string& key = app.state.hasil;
   if (const MbtiDescription* d = findMbtiDescription(key)) {
     c.text(kMiddle, kCodeY, "CIRI-CIRI " + key, {FontId::Big, kBlack, HAlign::Center, VAlign::Top});
@@ -100,7 +98,6 @@ void drawCharacteristicsPage(const App& app, Canvas& c) {
 }
 
 void drawAdvicePage(const App& app, Canvas& c) {
-  if (app.rt.currentScreen() != "r_saranDanKerja") return;
   const std::string& key = app.state.hasil;
   if (const MbtiDescription* d = findMbtiDescription(key)) {
     c.text(kMiddle, kAdviceHeadingY, "SARAN PENGEMBANGAN " + key, centred(FontId::Soal));
@@ -122,8 +119,7 @@ TemperamentInfoPanel::TemperamentInfoPanel() : Element("TemperamentInfoPanel") {
 }
 
 void placeTemperamentInfoPanel(App& app, bool& placed) {
-  if (placed || app.rt.currentScreen() != "r_ciri") return;
-  if (!findTemperamentDescription(app.state.hasil)) return;
+  if (placed || !findTemperamentDescription(app.state.hasil)) return;
   placed = true;
   app.rt.spawn(std::make_unique<TemperamentInfoPanel>(), kDesignWidth / 2, kDesignHeight / 2);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The description catalogue of the 16 MBTI types and the 4 temperaments, and the three page
-// routines that draw it. Each routine draws only on its own screen and only for a `hasil` that
-// is one of the 20 keys (compared exactly, case and all).
+// routines that draw it. The result element of each page calls its routine; a routine draws
+// only for a `hasil` that is one of the 20 keys (compared exactly, case and all).
 #include <string>
 #include <string_view>
 
@@ -30,8 +30,8 @@ class TemperamentInfoPanel final : public Element {
   TemperamentInfoPanel();
 };
 
-// Places the one TemperamentInfoPanel of r_ciri the first time the page shows a temperament.
-// The result element that draws the pages calls it every frame; `placed` is its own flag, so
+// Places the one TemperamentInfoPanel of the characteristics page the first time it shows a
+// temperament. The page's result element calls it every frame; `placed` is its own flag, so
 // each visit of the page places the panel once.
 void placeTemperamentInfoPanel(App& app, bool& placed);
 

@@ -16,7 +16,8 @@
 #include "mbti/scoring_key.h"
 #include "script/session.h"
 #include "shell/menu.h"
-#include "shell/screens.h"
+#include "shell/screen_ids.h"
+#include "app/screens.h"
 #include "temperament/temperament.h"
 #include "types/browsers.h"
 #include "types/descriptions.h"
@@ -275,7 +276,7 @@ class Monkey {
     mbtiResult_ = rt.screenIndexOf("r_hasil");
     temperamentTest_ = rt.screenIndexOf("r_tes1");
     temperamentResult_ = rt.screenIndexOf("r_hasil2");
-    menu_ = rt.screenIndexOf(Runtime::kMenuScreen);
+    menu_ = rt.screenIndexOf(screen::kMenu);
     last_ = session_.rt.screenIndex();
     noteVisit(last_);
   }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ads/ad_service.h"
 #include "engine/services.h"
 
 namespace sel {

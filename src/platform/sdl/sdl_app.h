@@ -1,6 +1,9 @@
 #pragma once
-// The app on SDL2: the window and its frame loop, and the headless runs (automation script,
-// screenshot) on the software renderer, which needs no display.
+// SDL2 itself for the app: the window it opens (fullscreen on a phone) with its renderer, and
+// the headless shooter that draws a frame on a surface with the software renderer, which needs
+// no display.
+#include <SDL.h>
+
 #include <filesystem>
 #include <string>
 
@@ -9,17 +12,28 @@
 
 namespace sel {
 
-// With `ads` false the app runs without any advertising.
-int runWindowed(bool ads = true);
-// Exit status of the script: 0, 1 (failed expect) or 2 (malformed line, unreadable file).
-int runScript(const std::filesystem::path& script);
-// Runs `frames` frames headless and writes the last one as a PNG.
-int runScreenshot(const std::filesystem::path& png, int frames);
+// SDL started, the window open at 1280 x 720 (resizable) and a renderer for it; all of it goes
+// with the object. When any step fails, error() says which.
+class SdlDisplay {
+ public:
+  SdlDisplay();
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+  [[nodiscard]] const std::string& error() const noexcept { return error_; }
+  [[nodiscard]] SDL_Window* window() const noexcept { return window_; }
+  [[nodiscard]] SDL_Renderer* renderer() const noexcept { return renderer_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string error_;
+};
 
 // Draws a list on a 1920x1080 surface with the software renderer and saves it as PNG.
 class SoftwareShooter {
  public:
-  explicit SoftwareShooter(const FontSet& fonts);
+  SoftwareShooter(const FontSet& fonts, const std::filesystem::path& spriteDir);
   ~SoftwareShooter();
   SoftwareShooter(const SoftwareShooter&) = delete;
   SoftwareShooter& operator=(const SoftwareShooter&) = delete;

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/services.h"
-#include "platform/recording/recording.h"
 
 namespace sel {
 
@@ -32,7 +31,7 @@ class SdlAudio final : public Audio {
   bool subsystem_ = false;
   bool open_ = false;
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
-  RecordingAudio silent_;  // stands in when there is no device
+  NullAudio silent_;  // stands in when there is no device
 };
 
 class SdlBrowser final : public Browser {

@@ -2,9 +2,6 @@
 
 #include <optional>
 
-#include "script/session.h"
-#include "shell/screens.h"
-
 namespace sel {
 namespace {
 
@@ -30,21 +27,16 @@ std::optional<Key> keyOf(SDL_Keycode k) {
 
 }  // namespace
 
-WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, bool ads, SimulatedAdOptions adOptions)
+WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, const SdlAssets& assets,
+                         bool ads, SimulatedAdOptions adOptions)
     : window_(w),
-      fonts_(assetDir() / "fonts"),
-      audio_(soundDir()),
+      audio_(assets.sounds),
       device_(r),
       simulated_(device_.displayWidth(), device_.displayHeight(), adOptions),
       ads_(ads ? static_cast<AdService&>(simulated_) : static_cast<AdService&>(none_)),
       adsOn_(ads),
-      rt_(Services{audio_, browser_, device_}, fonts_),
-      app_(rt_, ads_),
-      renderer_(r, fonts_, assetDir() / "sprites"),
-      sdl_(r) {
-  rt_.setScreens(buildScreens(app_));
-  rt_.start();
-}
+      renderer_(r, fonts, assets.sprites),
+      sdl_(r) {}
 
 int WindowedApp::run() {
   FrameClock clock;
@@ -84,7 +76,7 @@ void WindowedApp::logicFrame() {
   SDL_GetRendererOutputSize(sdl_, &w, &h);
   simulated_.setDisplay(w, h);
   if (adsOn_) simulated_.advance(FrameClock::kStep);
-  rt_.frame(input_);
+  if (rt_) rt_->frame(input_);
   input_.clear();
   overlayChanged();
 }
@@ -92,7 +84,7 @@ void WindowedApp::logicFrame() {
 void WindowedApp::present() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
-  renderer_.render(rt_.drawList(), w, h);
+  if (rt_) renderer_.render(rt_->drawList(), w, h);
   if (adsOn_) drawAds();
   SDL_RenderPresent(sdl_);
 }
@@ -115,7 +107,8 @@ SDL_FPoint WindowedApp::designPoint(float wx, float wy) const {
 // The ad service's layer lies above the app, in display pixels.
 void WindowedApp::drawAds() {
   adLayer_.clear();
-  Canvas c(adLayer_, rt_.layouts());
+  if (!rt_) return;
+  Canvas c(adLayer_, rt_->layouts());
   simulated_.draw(c);
   renderer_.renderPixels(adLayer_);
 }

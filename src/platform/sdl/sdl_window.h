@@ -8,22 +8,33 @@
 // Does not: multi-touch gestures (the app has none).
 #include <SDL.h>
 
+#include <filesystem>
 #include <vector>
 
-#include "ads/ad_service.h"
-#include "ads/simulated_ad_service.h"
 #include "engine/runtime.h"
+#include "engine/services.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
-#include "shell/app.h"
+#include "platform/simulated/simulated_ad_service.h"
 #include "text/font_set.h"
 
 namespace sel {
 
+struct SdlAssets {
+  std::filesystem::path sprites;
+  std::filesystem::path sounds;
+};
+
 class WindowedApp {
  public:
   // With `ads` false the app runs without any advertising.
-  WindowedApp(SDL_Window* window, SDL_Renderer* renderer, bool ads, SimulatedAdOptions adOptions = {});
+  WindowedApp(SDL_Window* window, SDL_Renderer* renderer, const FontSet& fonts, const SdlAssets& assets,
+              bool ads, SimulatedAdOptions adOptions = {});
+
+  // What the app is made over, and then the app it shows (before the first frame).
+  [[nodiscard]] Services services() noexcept { return {audio_, browser_, device_}; }
+  [[nodiscard]] AdService& adService() noexcept { return ads_; }
+  void attach(Runtime& rt) noexcept { rt_ = &rt; }
 
   // Until the window is closed.
   int run();
@@ -34,8 +45,6 @@ class WindowedApp {
   void frames(int n);
   void present();
 
-  [[nodiscard]] Runtime& runtime() noexcept { return rt_; }
-  [[nodiscard]] App& app() noexcept { return app_; }
   [[nodiscard]] SimulatedAdService& simulatedAds() noexcept { return simulated_; }
   [[nodiscard]] bool paused() const noexcept { return paused_; }
   [[nodiscard]] bool quit() const noexcept { return quit_; }
@@ -52,7 +61,6 @@ class WindowedApp {
   void handle(const SDL_Event& e);
 
   SDL_Window* window_;
-  FontSet fonts_;
   SdlAudio audio_;
   SdlBrowser browser_;
   SdlDevice device_;
@@ -60,8 +68,7 @@ class WindowedApp {
   NullAdService none_;
   AdService& ads_;
   bool adsOn_;
-  Runtime rt_;
-  App app_;
+  Runtime* rt_ = nullptr;
   SdlRenderer renderer_;
   SDL_Renderer* sdl_;
   std::vector<InputEvent> input_;

@@ -1,5 +1,6 @@
 // The app in a phone's browser: the same core, drawn on a Canvas2D and driven by pointer and key
-// events, through a handful of JavaScript calls (web/app.js holds their other half).
+// events, through a handful of JavaScript calls (web/app.js holds their other half). The web
+// back end and the web app's composition in one file: WebApp puts the app together over it.
 // Implements: drawing (sprites as SVG images, rectangles, text lines with the same font files as
 // web fonts), pointer and keys, the three sounds, links in a new tab, the simulated ad service,
 // pausing while the page is hidden. Does not: native dialogs (the core draws its own).
@@ -13,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ads/simulated_ad_service.h"
+#include "app/assembly.h"
 #include "engine/runtime.h"
-#include "shell/app.h"
-#include "shell/screens.h"
+#include "platform/simulated/simulated_ad_service.h"
 #include "text/font_set.h"
 
 // --- the JavaScript half ----------------------------------------------------------------------
@@ -99,18 +99,19 @@ struct WebApp {
   WebApp()
       : fonts("/fonts"),
         simulated(js_canvas_width(), js_canvas_height()),
-        rt(Services{audio, browser, device}, fonts),
-        app(rt, simulated) {
-    rt.setScreens(buildScreens(app));
-    rt.start();
+        assembly(Services{audio, browser, device}, simulated, fonts),
+        rt(assembly.runtime()),
+        app(assembly.app()) {
+    assembly.start();
   }
   WebAudio audio;
   WebBrowser browser;
   WebDevice device;
   FontSet fonts;
   SimulatedAdService simulated;
-  Runtime rt;
-  App app;
+  AppAssembly assembly;
+  Runtime& rt;
+  App& app;
   std::vector<InputEvent> input;
   DrawList adLayer;
   FrameClock clock;

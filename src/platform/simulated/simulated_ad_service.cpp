@@ -1,4 +1,4 @@
-#include "ads/simulated_ad_service.h"
+#include "platform/simulated/simulated_ad_service.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <deque>
 #include <string>
 
-#include "ads/ad_service.h"
+#include "engine/services.h"
 #include "engine/draw_list.h"
 
 namespace sel {
