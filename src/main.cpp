@@ -1,5 +1,7 @@
 // selvarin: the app in a window, or headless for the automation script and screenshots. Here
 // the app is put together with the back end it runs on.
+#include <malloc.h>
+
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -61,6 +63,12 @@ int usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Large buffers (pictures, sounds) come straight from the system and go back to it when they
+  // are freed, so the app's memory follows what it shows, not its high-water mark.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
   bool headless = false;
   bool ads = true;
   const char* script = nullptr;

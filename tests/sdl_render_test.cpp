@@ -1,7 +1,12 @@
 // One frame through the SDL back end on the software renderer: real pixels, no display.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <filesystem>
+
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "script/session.h"
 
 namespace sel {
@@ -30,6 +35,46 @@ TEST(SdlRender, TheMenuFrameHasItsBackgroundButtonsAndText) {
     for (int y = 60; y < 100; ++y) dark += luminance(shooter.pixel(x, y)) < 200 ? 1 : 0;
   }
   EXPECT_GT(dark, 100);
+}
+
+// A shot is drawn into its own background picture and written straight from the frame's rows:
+// the file must hold exactly the pixels a plain full render makes.
+TEST(SdlRender, AShotHoldsThePixelsOfAFullRender) {
+  Session s;
+  s.start();
+  while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
+  s.frame();
+  const std::string png = (std::filesystem::temp_directory_path() / "selvarin-shot-test.png").string();
+  SoftwareShooter shooter(s.fonts, assetDir() / "sprites");
+  std::string why;
+  ASSERT_TRUE(shooter.shoot(s.rt.drawList(), png, why)) << why;
+
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(plain);
+  {
+    SdlRenderer sdl(r, s.fonts, assetDir() / "sprites");
+    sdl.render(s.rt.drawList(), 1920, 1080);
+  }
+  SDL_Surface* read = IMG_Load(png.c_str());
+  ASSERT_NE(read, nullptr) << IMG_GetError();
+  SDL_Surface* file = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_EQ(file->w, 1920);
+  ASSERT_EQ(file->h, 1080);
+  std::size_t differing = 0;
+  for (int y = 0; y < 1080; ++y) {
+    const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(plain->pixels) + y * plain->pitch);
+    const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(file->pixels) + y * file->pitch);
+    for (int x = 0; x < 1920; ++x) {
+      differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF) ? 1 : 0;
+      if ((a[x] & 0xFFFFFF) != (shooter.pixel(x, y) & 0xFFFFFF)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+  SDL_FreeSurface(file);
+  SDL_FreeSurface(read);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(plain);
+  std::filesystem::remove(png);
 }
 
 TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {

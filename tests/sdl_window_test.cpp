@@ -264,6 +264,47 @@ TEST_F(SdlWindow, TheBannerFollowsTheWindowWhenItIsResized) {
   }
 }
 
+// A still screen costs no drawing at all; a change redraws only its part, and that part drawn
+// again gives the same pixels as the whole picture drawn anew.
+TEST_F(SdlWindow, OnlyWhatChangedIsDrawnAndItLooksTheSameAsAWholeFrame) {
+  toMenuWithAds();
+  clickElement("MbtiButton");
+  run(2);
+  ASSERT_EQ(rt().currentScreen(), "r_tes_mbti");
+  ASSERT_TRUE(ads().interstitialShowing());
+  key(SDL_KEYDOWN, SDLK_BACKSPACE);  // the ad the tap brought up
+  key(SDL_KEYUP, SDLK_BACKSPACE);
+  run(2);
+  ASSERT_FALSE(ads().interstitialShowing());
+  rt().dialogs().answer(Dialogs::Button::Ok);
+  run(2);
+  const long presents = app_->presents();
+  run(120);
+  EXPECT_EQ(app_->presents(), presents) << "the still test screen was drawn again";
+
+  // A press on an answer box grows it: a small part of the window is drawn again.
+  const Element* box = element("MbtiAnswerBoxA");
+  ASSERT_NE(box, nullptr);
+  mouse(SDL_MOUSEBUTTONDOWN, windowPoint(box->x, box->y));
+  run(1);
+  ASSERT_EQ(app_->presents(), presents + 1);
+  EXPECT_LT(app_->lastRedrawnPixels(), 1280L * 720 / 2);
+  const auto pixels = [this] {
+    std::vector<std::uint32_t> out(1280 * 720);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), 1280 * 4);
+    return out;
+  };
+  const std::vector<std::uint32_t> partial = pixels();
+  app_->present(true);
+  EXPECT_EQ(app_->lastRedrawnPixels(), 1280L * 720);
+  const std::vector<std::uint32_t> whole = pixels();
+  std::size_t differing = 0;
+  for (std::size_t k = 0; k < whole.size(); ++k) differing += partial[k] != whole[k] ? 1 : 0;
+  EXPECT_EQ(differing, 0u);
+  mouse(SDL_MOUSEBUTTONUP, windowPoint(0, 0));
+  run(1);
+}
+
 TEST_F(SdlWindow, MinimisedTheAppStandsStillAndGoesOnWhenRestored) {
   toMenuWithAds();
   windowEvent(SDL_WINDOWEVENT_MINIMIZED);

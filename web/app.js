@@ -20,10 +20,15 @@ function css(color, alpha) {
   return `rgba(${(color >> 16) & 255},${(color >> 8) & 255},${color & 255},${alpha})`;
 }
 
+// Setting a canvas's size clears it, so the app draws the whole of it again.
 function resize() {
   const ratio = window.devicePixelRatio || 1;
-  canvas.width = Math.max(1, Math.round(window.innerWidth * ratio));
-  canvas.height = Math.max(1, Math.round(window.innerHeight * ratio));
+  const w = Math.max(1, Math.round(window.innerWidth * ratio));
+  const h = Math.max(1, Math.round(window.innerHeight * ratio));
+  if (canvas.width === w && canvas.height === h) return;
+  canvas.width = w;
+  canvas.height = h;
+  if (window.selvarinReady) Module._sel_redraw();
 }
 
 // A pressed answer is its picture multiplied by a colour; the browser draws SVG sharp at any size.
@@ -60,14 +65,22 @@ function startSound(name, loop) {
 
 window.SelvarinWeb = {
   scale: 1,
-  begin(scale, offX, offY) {
-    if (scale !== 1 || offX !== 0 || offY !== 0) {
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.fillStyle = "#000";
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-    }
+  // A frame draws again only the part of the canvas that changed: clipped to it, over black.
+  frame(x, y, w, h) {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+    ctx.fillStyle = "#000";
+    ctx.fillRect(x, y, w, h);
+  },
+  layer(scale, offX, offY) {
     this.scale = scale;
     ctx.setTransform(scale, 0, 0, scale, offX, offY);
+  },
+  end() {
+    ctx.restore();
   },
   sprite(name, frame, x, y, w, h, tint, alpha, flipX, flipY) {
     const key = `${name}_${frame}`;
@@ -166,6 +179,13 @@ function wireInput() {
     for (const list of sounds.values()) for (const a of list) hidden ? a.pause() : a.play().catch(() => {});
   });
   window.addEventListener("resize", resize);
+  portrait.addEventListener?.("change", showOrHide);
+}
+
+// Nothing is drawn under the notice that asks for landscape; the app goes on behind it.
+const portrait = window.matchMedia("(orientation: portrait)");
+function showOrHide() {
+  Module._sel_set_visible(portrait.matches ? 0 : 1);
 }
 
 async function loadAssets() {
@@ -184,7 +204,8 @@ async function loadAssets() {
       img.decoding = "async";
       img.src = `sprites/${name}_${f}.svg`;
       images.set(`${name}_${f}`, img);
-      loads.push(img.decode().catch(() => {}));
+      // A picture the app asked for before it was ready was left out: draw again when it is.
+      loads.push(img.decode().then(() => window.selvarinReady && Module._sel_redraw(), () => {}));
     }
     return Promise.all(loads);
   }));
@@ -202,6 +223,7 @@ var Module = {
       wireInput();
       document.getElementById("loading").remove();
       Module._sel_start();
+      showOrHide();
       window.selvarinReady = true;
     });
   },

@@ -24,6 +24,8 @@ class FrameClock {
     if (pending_ > kStep) pending_ = 0;
     return steps;
   }
+  // How long until the next step is due, in seconds, counted from the last call.
+  [[nodiscard]] double untilNextStep() const noexcept { return fresh_ ? 0 : kStep - pending_; }
   // After a pause: the next call counts as one step.
   void reset() noexcept {
     fresh_ = true;

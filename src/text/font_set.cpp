@@ -34,10 +34,19 @@ struct FontSet::Face {
 
 namespace {
 
+// Read in one go into a buffer of the file's size: growing it byte by byte would leave it with
+// up to twice the room.
 std::vector<unsigned char> readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
   if (!in) throw std::runtime_error("cannot read font file " + p.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw std::runtime_error("cannot read font file " + p.string());
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    throw std::runtime_error("cannot read font file " + p.string());
+  }
+  return bytes;
 }
 
 std::uint32_t be32(const std::vector<unsigned char>& b, std::size_t at) {

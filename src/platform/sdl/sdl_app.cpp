@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <memory>
 
+#include "engine/letterbox.h"
+#include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_renderer.h"
 
 namespace sel {
@@ -15,12 +21,49 @@ bool isPhone() {
   return SDL_strcmp(p, "Android") == 0 || SDL_strcmp(p, "iOS") == 0;
 }
 
+// Whether the only OpenGL on this desktop draws on the CPU (Mesa's llvmpipe and its kin, as under
+// Xvfb or in a virtual machine). Then SDL's own software renderer makes the same pixels for a
+// fraction of the memory and time. Asked in a child process before SDL starts here, so that the
+// GL library it loads never lives in the app.
+bool onlySoftwareGl() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    int answer = 2;  // no GL at all
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      if (w && SDL_GL_CreateContext(w)) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const auto* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+        answer = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                          std::strstr(name, "Software Rasterizer"))
+                     ? 1
+                     : 0;
+      }
+    }
+    _exit(answer);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+  return WEXITSTATUS(status) != 0;
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 // --- the window -------------------------------------------------------------------------------
 
 SdlDisplay::SdlDisplay() {
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // A renderer asked for by the user stands; otherwise a desktop without GPU drawing gets SDL's
+  // software renderer, with the window's pixels kept in memory rather than in a GL texture.
+  const bool software = !isPhone() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onlySoftwareGl();
+  if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start SDL: ") + SDL_GetError();
     return;
@@ -32,7 +75,7 @@ SdlDisplay::SdlDisplay() {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) error_ = std::string("cannot draw: ") + SDL_GetError();
 }
@@ -46,43 +89,101 @@ SdlDisplay::~SdlDisplay() {
 // --- headless ---------------------------------------------------------------------------------
 
 struct SoftwareShooter::Impl {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<SdlRenderer> sdl;
+  const FontSet& fonts;
+  std::filesystem::path spriteDir;
+  SDL_Surface* surface = nullptr;  // the last frame, always ARGB8888
+  SDL_Surface* pixels = nullptr;   // the surface that owns its pixels, when that is another one
+
+  void drop() {
+    if (surface) SDL_FreeSurface(surface);
+    if (pixels) SDL_FreeSurface(pixels);
+    surface = pixels = nullptr;
+  }
 };
 
-SoftwareShooter::SoftwareShooter(const FontSet& fonts, const std::filesystem::path& spriteDir) : impl_(new Impl) {
-  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
-  if (impl_->renderer) impl_->sdl = std::make_unique<SdlRenderer>(impl_->renderer, fonts, spriteDir);
-}
+SoftwareShooter::SoftwareShooter(const FontSet& fonts, const std::filesystem::path& spriteDir)
+    : impl_(new Impl{fonts, spriteDir}) {}
 
 SoftwareShooter::~SoftwareShooter() {
-  impl_->sdl.reset();
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
-  if (impl_->surface) SDL_FreeSurface(impl_->surface);
+  impl_->drop();
   delete impl_;
 }
 
+namespace {
+
+// A frame that begins with an opaque picture over the whole design (every screen's background)
+// is drawn into that picture itself, rasterised at the frame's size: no second full-size buffer.
+SDL_Surface* backgroundAsFrame(const DrawList& list, const std::filesystem::path& spriteDir) {
+  if (list.empty() || list[0].kind != DrawCmd::Kind::Sprite || !list[0].sprite.sprite) return nullptr;
+  const SpriteCmd& s = list[0].sprite;
+  const Box b = spriteBox(*s.sprite, s.x, s.y, s.xscale, s.yscale);
+  if (b.left != 0 || b.top != 0 || b.right != kDesignWidth || b.bottom != kDesignHeight || s.xscale < 0 ||
+      s.yscale < 0 || s.tint != kWhite || s.alpha != 1) {
+    return nullptr;
+  }
+  SDL_Surface* frame = rasteriseSprite(spriteDir, *s.sprite, s.frame, 1920, 1080);
+  if (frame && (!isOpaque(frame) || frame->format->BytesPerPixel != 4)) {
+    SDL_FreeSurface(frame);
+    return nullptr;
+  }
+  return frame;
+}
+
+// The frame is drawn in ARGB8888, the layout every other frame is drawn in (blending rounds the
+// same only in the same layout): a picture that came as ABGR8888 has its red and blue swapped
+// where it lies, and a surface of the other layout is laid over the same pixels.
+SDL_Surface* asArgb(SDL_Surface* s) {
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  if (s->format->format != SDL_PIXELFORMAT_ABGR8888) return nullptr;
+  for (int y = 0; y < s->h; ++y) {
+    auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 v = px[x];
+      px[x] = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    }
+  }
+  return SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+}
+
+}  // namespace
+
 bool SoftwareShooter::shoot(const DrawList& list, const std::string& path, std::string& why) {
-  if (!impl_->sdl) {
+  impl_->drop();
+  if (SDL_Surface* bg = backgroundAsFrame(list, impl_->spriteDir)) {
+    if (bg->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      impl_->surface = bg;
+    } else if (SDL_Surface* argb = asArgb(bg)) {
+      impl_->surface = argb;
+      impl_->pixels = bg;
+    } else {
+      SDL_FreeSurface(bg);
+    }
+  }
+  const std::size_t drawn = impl_->surface ? 1 : 0;
+  if (!impl_->surface) impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = impl_->surface ? SDL_CreateSoftwareRenderer(impl_->surface) : nullptr;
+  if (!renderer) {
     why = SDL_GetError();
     return false;
   }
-  impl_->sdl->render(list, 1920, 1080);
-  SDL_RenderPresent(impl_->renderer);
-  if (path.empty()) return true;
-  if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
-    why = "cannot write " + path + ": " + IMG_GetError();
-    return false;
+  {
+    // A shot is drawn once: every picture and line is let go as soon as it is drawn.
+    SdlRenderer sdl(renderer, impl_->fonts, impl_->spriteDir);
+    sdl.keepNothing();
+    sdl.render(list, 1920, 1080, nullptr, drawn);
   }
-  return true;
+  SDL_DestroyRenderer(renderer);
+  return path.empty() || writePng(impl_->surface, path, why);
 }
 
 std::uint32_t SoftwareShooter::pixel(int x, int y) const {
-  if (!impl_->surface || x < 0 || y < 0 || x >= 1920 || y >= 1080) return 0;
-  const auto* row = static_cast<const Uint8*>(impl_->surface->pixels) + y * impl_->surface->pitch;
-  return reinterpret_cast<const Uint32*>(row)[x];
+  SDL_Surface* s = impl_->surface;
+  if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
+  return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
+         (static_cast<std::uint32_t>(g) << 8) | b;
 }
 
 }  // namespace sel

@@ -1,36 +1,53 @@
 #include "platform/sdl/sdl_renderer.h"
 
+#include "engine/damage.h"
 #include "engine/letterbox.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
 namespace sel {
 namespace {
 
-constexpr std::size_t kCacheBudget = 256u << 20;  // bytes of textures kept between frames
+// The pictures and text lines kept between frames take at most this many screens' worth of
+// pixels: enough for the screen on show and the next, so a phone's memory is not spent on
+// screens left long ago.
+constexpr std::size_t kScreensKept = 3;
 
 SDL_Color colour(std::uint32_t rgb, float alpha) {
   return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
           static_cast<Uint8>(rgb & 0xFF), static_cast<Uint8>(std::lround(std::clamp(alpha, 0.f, 1.f) * 255))};
 }
 
+bool touches(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+}  // namespace
+
+// Alpha is read straight from the pixels of a 32-bit surface (as SVGs come), through SDL for any
+// other layout.
 bool isOpaque(SDL_Surface* s) {
-  if (!s->format->Amask) return true;
+  const Uint32 amask = s->format->Amask;
+  if (!amask) return true;
   if (SDL_LockSurface(s) != 0) return false;
   bool opaque = true;
   for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      Uint8 r = 0, g = 0, b = 0, a = 0;
-      SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b, &a);
-      if (a != 255) {
-        opaque = false;
-        break;
+    const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    if (s->format->BytesPerPixel == 4) {
+      const auto* px = reinterpret_cast<const Uint32*>(row);
+      for (int x = 0; x < s->w && opaque; ++x) opaque = (px[x] & amask) == amask;
+    } else {
+      for (int x = 0; x < s->w && opaque; ++x) {
+        Uint32 v = 0;
+        std::memcpy(&v, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        opaque = (v & amask) == amask;
       }
     }
   }
@@ -38,7 +55,16 @@ bool isOpaque(SDL_Surface* s) {
   return opaque;
 }
 
-}  // namespace
+SDL_Surface* rasteriseSprite(const std::filesystem::path& dir, const SpriteInfo& info, int frame, int pw, int ph) {
+  const auto file = dir / (std::string(info.name) + "_" + std::to_string(frame) + ".svg");
+  SDL_Surface* s = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+    s = IMG_LoadSizedSVG_RW(rw, pw, ph);
+    SDL_RWclose(rw);
+  }
+  if (!s) std::fprintf(stderr, "selvarin: cannot draw %s\n", file.string().c_str());
+  return s;
+}
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FontSet& fonts, std::filesystem::path spriteDir)
     : renderer_(renderer), fonts_(fonts), spriteDir_(std::move(spriteDir)) {
@@ -55,41 +81,60 @@ SDL_FPoint SdlRenderer::toDesign(float px, float py) const noexcept {
   return {(px - offX_) / scale_, (py - offY_) / scale_};
 }
 
-void SdlRenderer::render(const DrawList& list, int w, int h) {
+void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* area, std::size_t first) {
   const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
   scale_ = l.scale;
   offX_ = l.offX;
   offY_ = l.offY;
+  budget_ = kScreensKept * static_cast<std::size_t>(std::max(w, 1)) * static_cast<std::size_t>(std::max(h, 1)) * 4;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  const SDL_Rect whole{0, 0, w, h};
+  const SDL_Rect& redraw = area ? *area : whole;
+  if (first == 0) SDL_RenderFillRect(renderer_, &redraw);  // the bars, and under what is drawn again
   const SDL_Rect design{static_cast<int>(offX_), static_cast<int>(offY_),
                         static_cast<int>(std::lround(1920 * scale_)), static_cast<int>(std::lround(1080 * scale_))};
-  SDL_RenderSetClipRect(renderer_, &design);
-  for (const DrawCmd& c : list) {
-    switch (c.kind) {
-      case DrawCmd::Kind::Sprite: drawSprite(c.sprite); break;
-      case DrawCmd::Kind::Rect: drawRect(c.rect); break;
-      case DrawCmd::Kind::Text: drawText(c.text); break;
-    }
+  SDL_Rect clip{};
+  if (SDL_IntersectRect(&design, &redraw, &clip) == SDL_TRUE) {
+    SDL_RenderSetClipRect(renderer_, &clip);
+    drawAll(list, clip, first);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   evict();
 }
 
-void SdlRenderer::renderPixels(const DrawList& list) {
+void SdlRenderer::renderPixels(const DrawList& list, const SDL_Rect* area) {
   const float scale = scale_, offX = offX_, offY = offY_;
   scale_ = 1;
   offX_ = offY_ = 0;
-  for (const DrawCmd& c : list) {
+  if (area) SDL_RenderSetClipRect(renderer_, area);
+  drawAll(list, area ? *area : SDL_Rect{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX});
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  scale_ = scale;
+  offX_ = offX;
+  offY_ = offY;
+}
+
+// What lies wholly outside the area being drawn again is left alone.
+void SdlRenderer::drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first) {
+  for (std::size_t k = first; k < list.size(); ++k) {
+    const DrawCmd& c = list[k];
+    if (!touches(pixelBox(inkBox(c, fonts_)), area)) continue;
     switch (c.kind) {
       case DrawCmd::Kind::Sprite: drawSprite(c.sprite); break;
       case DrawCmd::Kind::Rect: drawRect(c.rect); break;
       case DrawCmd::Kind::Text: drawText(c.text); break;
     }
+    if (keepNothing_) evict();
   }
-  scale_ = scale;
-  offX_ = offX;
-  offY_ = offY;
+}
+
+SDL_Rect SdlRenderer::pixelBox(const Box& b) const noexcept {
+  // Pixels are rounded outwards, with a margin for the rounding of each picture's place.
+  const auto left = static_cast<int>(std::floor(b.left * scale_ + offX_)) - 2;
+  const auto top = static_cast<int>(std::floor(b.top * scale_ + offY_)) - 2;
+  const auto right = static_cast<int>(std::ceil(b.right * scale_ + offX_)) + 2;
+  const auto bottom = static_cast<int>(std::ceil(b.bottom * scale_ + offY_)) + 2;
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
 void SdlRenderer::remember(const std::string& key, Cached c) {
@@ -100,7 +145,8 @@ void SdlRenderer::remember(const std::string& key, Cached c) {
 }
 
 void SdlRenderer::evict() {
-  while (bytes_ > kCacheBudget && !ages_.empty()) {
+  const std::size_t budget = keepNothing_ ? 0 : budget_;
+  while (bytes_ > budget && !ages_.empty()) {
     auto it = cache_.find(ages_.back());
     if (it != cache_.end()) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -120,18 +166,17 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteInfo& info, int frame, int p
     ages_.splice(ages_.begin(), ages_, it->second.age);
     return it->second.texture;
   }
-  const auto file = spriteDir_ / (std::string(info.name) + "_" + std::to_string(frame) + ".svg");
   SDL_Texture* tex = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-    if (SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, pw, ph)) {
-      tex = SDL_CreateTextureFromSurface(renderer_, s);
-      // A picture without any transparency (the backgrounds) is copied, not blended.
-      if (tex && isOpaque(s)) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-      SDL_FreeSurface(s);
-    }
-    SDL_RWclose(rw);
+  if (SDL_Surface* s = rasteriseSprite(spriteDir_, info, frame, pw, ph)) {
+    tex = SDL_CreateTextureFromSurface(renderer_, s);
+    // A picture without any transparency (the backgrounds) is copied, not blended. Whether it
+    // has any is the same at every size, so it is found out once.
+    const std::string picture = std::string(info.name) + '#' + std::to_string(frame);
+    auto known = opaque_.find(picture);
+    if (known == opaque_.end()) known = opaque_.emplace(picture, isOpaque(s)).first;
+    if (tex && known->second) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    SDL_FreeSurface(s);
   }
-  if (!tex) std::fprintf(stderr, "selvarin: cannot draw %s\n", file.string().c_str());
   remember(key, {tex, static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4, 0, 0, {}});
   return tex;
 }

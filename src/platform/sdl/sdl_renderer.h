@@ -17,6 +17,12 @@
 
 namespace sel {
 
+// An SVG of the app rasterised at a pixel size (nullptr when it cannot be read), and whether a
+// surface has no transparent pixel.
+[[nodiscard]] SDL_Surface* rasteriseSprite(const std::filesystem::path& dir, const SpriteInfo& info, int frame,
+                                           int pw, int ph);
+[[nodiscard]] bool isOpaque(SDL_Surface* s);
+
 class SdlRenderer {
  public:
   SdlRenderer(SDL_Renderer* renderer, const FontSet& fonts, std::filesystem::path spriteDir);
@@ -24,12 +30,18 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Clears to black and draws the list into an output of w x h pixels.
-  void render(const DrawList& list, int w, int h);
+  // Draws the list into an output of w x h pixels, over black; with an area, only that part of
+  // the output is drawn again and the rest is left as it is.
+  // The commands before `first` are taken as drawn already (the output is not cleared then).
+  void render(const DrawList& list, int w, int h, const SDL_Rect* area = nullptr, std::size_t first = 0);
+  // For a picture drawn once: every texture goes as soon as its command is drawn.
+  void keepNothing() noexcept { keepNothing_ = true; }
   // Draws a list given in output pixels over what is there (the ad service's layer).
-  void renderPixels(const DrawList& list);
+  void renderPixels(const DrawList& list, const SDL_Rect* area = nullptr);
   // Design point of an output pixel, for pointer input.
   [[nodiscard]] SDL_FPoint toDesign(float px, float py) const noexcept;
+  // The output pixels a box of the last list's units covers, with a margin for rounding.
+  [[nodiscard]] SDL_Rect pixelBox(const Box& b) const noexcept;
 
  private:
   struct Cached {
@@ -38,6 +50,7 @@ class SdlRenderer {
     int xoff = 0, yoff = 0;  // glyphs only
     std::list<std::string>::iterator age;
   };
+  void drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first = 0);
   void drawSprite(const SpriteCmd& s);
   void drawRect(const RectCmd& r);
   void drawText(const TextCmd& t);
@@ -53,6 +66,9 @@ class SdlRenderer {
   std::unordered_map<std::string, Cached> cache_;
   std::list<std::string> ages_;  // most recently used first
   std::size_t bytes_ = 0;
+  std::size_t budget_ = 64u << 20;  // bytes of textures kept, sized to the output
+  bool keepNothing_ = false;
+  std::unordered_map<std::string, bool> opaque_;  // by picture and frame, decided once
 };
 
 }  // namespace sel

@@ -5,8 +5,51 @@
 namespace sel {
 
 namespace {
+
 constexpr const char* kSounds[] = {"snd_button", "snd_where_we_started", "snd_legendary"};
+
+// SDL_mixer is opened when sound starts, not with the program: a run without a window (a
+// script, a screenshot) never maps it and the many decoder libraries it brings with it.
+struct Mixer {
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_GetChunk) GetChunk = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  bool ready = false;
+};
+
+template <typename F>
+bool find(void* lib, const char* name, F& f) {
+  f = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+  return f != nullptr;
 }
+
+const Mixer& mixer() {
+  static const Mixer m = [] {
+    Mixer x;
+    void* lib = nullptr;
+    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so", "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"}) {
+      if ((lib = SDL_LoadObject(name))) break;
+    }
+    x.ready = lib && find(lib, "Mix_OpenAudio", x.OpenAudio) && find(lib, "Mix_CloseAudio", x.CloseAudio) &&
+              find(lib, "Mix_AllocateChannels", x.AllocateChannels) && find(lib, "Mix_LoadWAV_RW", x.LoadWAV_RW) &&
+              find(lib, "Mix_PlayChannelTimed", x.PlayChannelTimed) && find(lib, "Mix_HaltChannel", x.HaltChannel) &&
+              find(lib, "Mix_GetChunk", x.GetChunk) && find(lib, "Mix_Playing", x.Playing) &&
+              find(lib, "Mix_FreeChunk", x.FreeChunk) && find(lib, "Mix_Pause", x.Pause) &&
+              find(lib, "Mix_Resume", x.Resume);
+    return x;
+  }();
+  return m;
+}
+
+}  // namespace
 
 SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -14,22 +57,23 @@ SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
     return;
   }
   subsystem_ = true;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    std::fprintf(stderr, "selvarin: no sound (%s)\n", Mix_GetError());
+  if (!mixer().ready) {
+    std::fprintf(stderr, "selvarin: no sound (SDL_mixer cannot be opened: %s)\n", SDL_GetError());
+    return;
+  }
+  if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::fprintf(stderr, "selvarin: no sound (%s)\n", SDL_GetError());
     return;
   }
   open_ = true;
-  Mix_AllocateChannels(16);
+  mixer().AllocateChannels(16);
   for (const char* name : kSounds) {
     const auto file = soundDir / (std::string(name) + ".wav");
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-      std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name, file.string().c_str());
-    } else if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str())) {
-      chunks_.emplace(name, c);
+    if (std::filesystem::is_regular_file(file, error)) {
+      files_.emplace(name, file);
     } else {
-      std::fprintf(stderr, "selvarin: cannot load the sound %s from %s: %s\n", name, file.string().c_str(),
-                   Mix_GetError());
+      std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name, file.string().c_str());
     }
   }
 }
@@ -37,47 +81,67 @@ SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
 // The audio subsystem goes with the object that started it, so that another can start afresh.
 SdlAudio::~SdlAudio() {
   if (open_) {
-    Mix_HaltChannel(-1);
-    for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
+    mixer().HaltChannel(-1);
+    for (auto& [name, c] : chunks_) mixer().FreeChunk(c);
+    mixer().CloseAudio();
   }
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::chunk(std::string_view sound) const {
+Mix_Chunk* SdlAudio::loaded(std::string_view sound) const {
   const auto it = chunks_.find(sound);
   return it == chunks_.end() ? nullptr : it->second;
 }
 
-void SdlAudio::play(std::string_view sound, bool loop) {
-  Mix_Chunk* c = open_ ? chunk(sound) : nullptr;
-  if (!c) return silent_.play(sound, loop);
-  Mix_PlayChannel(-1, c, loop ? -1 : 0);
+// A sound is read when it is first played: a music loop takes megabytes, and only one is heard
+// at a time. A file that cannot be read is said once, and the sound stays silent.
+Mix_Chunk* SdlAudio::load(std::string_view sound) {
+  if (Mix_Chunk* c = loaded(sound)) return c;
+  const auto file = files_.find(sound);
+  if (!open_ || file == files_.end()) return nullptr;
+  Mix_Chunk* c = mixer().LoadWAV_RW(SDL_RWFromFile(file->second.string().c_str(), "rb"), 1);
+  if (!c) {
+    std::fprintf(stderr, "selvarin: cannot load the sound %s from %s: %s\n", file->first.c_str(),
+                 file->second.string().c_str(), SDL_GetError());
+    files_.erase(file);
+    return nullptr;
+  }
+  chunks_.emplace(std::string(sound), c);
+  return c;
 }
 
+void SdlAudio::play(std::string_view sound, bool loop) {
+  Mix_Chunk* c = load(sound);
+  if (!c) return silent_.play(sound, loop);
+  mixer().PlayChannelTimed(-1, c, loop ? -1 : 0, -1);
+}
+
+// A stopped sound gives its memory back; it is read again when it is next played.
 void SdlAudio::stop(std::string_view sound) {
-  Mix_Chunk* c = open_ ? chunk(sound) : nullptr;
+  Mix_Chunk* c = loaded(sound);
   if (!c) return silent_.stop(sound);
-  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
-    if (Mix_GetChunk(ch) == c) Mix_HaltChannel(ch);
+  for (int ch = 0; ch < mixer().AllocateChannels(-1); ++ch) {
+    if (mixer().GetChunk(ch) == c) mixer().HaltChannel(ch);
   }
+  mixer().FreeChunk(c);
+  chunks_.erase(chunks_.find(sound));
 }
 
 bool SdlAudio::isPlaying(std::string_view sound) const {
-  Mix_Chunk* c = open_ ? chunk(sound) : nullptr;
+  Mix_Chunk* c = loaded(sound);
   if (!c) return silent_.isPlaying(sound);
-  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch) {
-    if (Mix_Playing(ch) && Mix_GetChunk(ch) == c) return true;
+  for (int ch = 0; ch < mixer().AllocateChannels(-1); ++ch) {
+    if (mixer().Playing(ch) && mixer().GetChunk(ch) == c) return true;
   }
   return false;
 }
 
 void SdlAudio::pauseAll() {
-  if (open_) Mix_Pause(-1);
+  if (open_) mixer().Pause(-1);
 }
 
 void SdlAudio::resumeAll() {
-  if (open_) Mix_Resume(-1);
+  if (open_) mixer().Resume(-1);
 }
 
 void SdlBrowser::openUrl(std::string_view url, std::string_view) {

@@ -27,10 +27,12 @@ class SdlAudio final : public Audio {
   [[nodiscard]] bool hasDevice() const noexcept { return open_; }
 
  private:
-  Mix_Chunk* chunk(std::string_view sound) const;
+  [[nodiscard]] Mix_Chunk* loaded(std::string_view sound) const;
+  Mix_Chunk* load(std::string_view sound);
   bool subsystem_ = false;
   bool open_ = false;
-  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;
+  std::map<std::string, std::filesystem::path, std::less<>> files_;  // the sounds there are
+  std::map<std::string, Mix_Chunk*, std::less<>> chunks_;             // those read so far
   NullAudio silent_;  // stands in when there is no device
 };
 

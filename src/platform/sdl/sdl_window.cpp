@@ -1,6 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
+
+#include "engine/damage.h"
 
 namespace sel {
 namespace {
@@ -30,23 +34,30 @@ std::optional<Key> keyOf(SDL_Keycode k) {
 WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, const SdlAssets& assets,
                          bool ads, SimulatedAdOptions adOptions)
     : window_(w),
+      fonts_(fonts),
       audio_(assets.sounds),
       device_(r),
       simulated_(device_.displayWidth(), device_.displayHeight(), adOptions),
       ads_(ads ? static_cast<AdService&>(simulated_) : static_cast<AdService&>(none_)),
       adsOn_(ads),
       renderer_(r, fonts, assets.sprites),
-      sdl_(r) {}
+      sdl_(r) {
+  SDL_RendererInfo info{};
+  keepsPicture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
+// Logic runs at 60 steps a second by the clock; between steps the loop sleeps until the next
+// step is due or an event comes, and a picture is drawn only when something in it changed.
 int WindowedApp::run() {
   FrameClock clock;
-  Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_) {
     pumpEvents();
     if (paused_) {
       SDL_WaitEvent(nullptr);
       clock.reset();
+      last = SDL_GetPerformanceCounter();
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -54,9 +65,22 @@ int WindowedApp::run() {
     last = now;
     for (int k = 0; k < steps; ++k) logicFrame();
     present();
-    SDL_Delay(1);
+    waitForStep(clock, last);
   }
   return 0;
+}
+
+// Until the next step is due, counted from `since`, or until an event arrives (it stays in the
+// queue for the next turn). The last fraction of a millisecond is slept precisely, so that the
+// steps come one at a time and on time.
+void WindowedApp::waitForStep(const FrameClock& clock, Uint64 since) {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto left = [&] {
+    return clock.untilNextStep() - static_cast<double>(SDL_GetPerformanceCounter() - since) / freq;
+  };
+  const int ms = static_cast<int>(left() * 1000);
+  if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 1) return;
+  if (const double rest = left(); rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
 }
 
 void WindowedApp::pumpEvents() {
@@ -81,12 +105,53 @@ void WindowedApp::logicFrame() {
   overlayChanged();
 }
 
-void WindowedApp::present() {
+// Where the new picture differs from the one on show, in output pixels: the app's list in
+// design units through the letterbox, the ad layer in pixels. Nothing when it is the same.
+std::optional<SDL_Rect> WindowedApp::changedPixels(int w, int h) {
+  const SDL_Rect whole{0, 0, w, h};
+  if (mustRedraw_ || !keepsPicture_ || w != shownW_ || h != shownH_) return whole;
+  std::optional<SDL_Rect> area;
+  const auto add = [&](const SDL_Rect& r) {
+    SDL_Rect out{};
+    if (area) SDL_UnionRect(&*area, &r, &out);
+    area = area ? out : r;
+  };
+  if (auto a = changedArea(shownList_, rt_->drawList(), fonts_)) add(renderer_.pixelBox(*a));
+  if (auto b = changedArea(shownAds_, adLayer_, fonts_)) {
+    add({static_cast<int>(b->left) - 2, static_cast<int>(b->top) - 2,
+         static_cast<int>(b->right - b->left) + 5, static_cast<int>(b->bottom - b->top) + 5});
+  }
+  if (!area) return std::nullopt;
+  SDL_Rect clipped{};
+  if (SDL_IntersectRect(&*area, &whole, &clipped) != SDL_TRUE) return std::nullopt;
+  return clipped;
+}
+
+void WindowedApp::present(bool force) {
+  if (!rt_) return;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl_, &w, &h);
-  if (rt_) renderer_.render(rt_->drawList(), w, h);
-  if (adsOn_) drawAds();
+  adLayer_.clear();
+  if (adsOn_) {
+    Canvas c(adLayer_, rt_->layouts());
+    simulated_.draw(c);
+  }
+  if (force) mustRedraw_ = true;
+  if (!mustRedraw_ && w == shownW_ && h == shownH_ && shownList_ == rt_->drawList() && shownAds_ == adLayer_) {
+    return;
+  }
+  const std::optional<SDL_Rect> area = changedPixels(w, h);
+  if (!area) return;
+  renderer_.render(rt_->drawList(), w, h, &*area);
+  renderer_.renderPixels(adLayer_, &*area);
   SDL_RenderPresent(sdl_);
+  shownList_ = rt_->drawList();
+  shownAds_ = adLayer_;
+  shownW_ = w;
+  shownH_ = h;
+  mustRedraw_ = false;
+  ++presents_;
+  redrawn_ = static_cast<long>(area->w) * area->h;
 }
 
 // Window coordinates to output pixels (they differ on high-density displays).
@@ -102,15 +167,6 @@ SDL_FPoint WindowedApp::pixel(float wx, float wy) const {
 SDL_FPoint WindowedApp::designPoint(float wx, float wy) const {
   const SDL_FPoint p = pixel(wx, wy);
   return renderer_.toDesign(p.x, p.y);
-}
-
-// The ad service's layer lies above the app, in display pixels.
-void WindowedApp::drawAds() {
-  adLayer_.clear();
-  if (!rt_) return;
-  Canvas c(adLayer_, rt_->layouts());
-  simulated_.draw(c);
-  renderer_.renderPixels(adLayer_);
 }
 
 // When the interstitial comes up it takes the input, and whatever is held then is released on
@@ -167,6 +223,15 @@ void WindowedApp::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+      // What the window showed may be gone: the next picture is drawn whole.
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: mustRedraw_ = true; break;
+        default: break;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

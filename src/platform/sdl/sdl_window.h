@@ -9,8 +9,10 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
+#include "engine/frame_clock.h"
 #include "engine/runtime.h"
 #include "engine/services.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -40,10 +42,16 @@ class WindowedApp {
   int run();
 
   // For the harness: every SDL event waiting, then `n` logic frames (none while paused), then
-  // the picture, presented.
+  // the picture, presented if it changed.
   void pumpEvents();
   void frames(int n);
-  void present();
+  // Draws and presents the picture when it differs from the one on show, or always with `force`;
+  // on a renderer that keeps its picture, only the part that changed is drawn again.
+  void present(bool force = false);
+  // How many pictures were presented, and how many pixels the last one drew again (for tests and
+  // measurements).
+  [[nodiscard]] long presents() const noexcept { return presents_; }
+  [[nodiscard]] long lastRedrawnPixels() const noexcept { return redrawn_; }
 
   [[nodiscard]] SimulatedAdService& simulatedAds() noexcept { return simulated_; }
   [[nodiscard]] bool paused() const noexcept { return paused_; }
@@ -53,7 +61,8 @@ class WindowedApp {
   SDL_FPoint pixel(float wx, float wy) const;
   SDL_FPoint designPoint(float wx, float wy) const;
   void logicFrame();
-  void drawAds();
+  void waitForStep(const FrameClock& clock, Uint64 since);
+  [[nodiscard]] std::optional<SDL_Rect> changedPixels(int w, int h);
   void pointer(InputEvent::Type type, float wx, float wy);
   bool toInterstitial(const SDL_Event& e);
   void overlayChanged();
@@ -61,6 +70,7 @@ class WindowedApp {
   void handle(const SDL_Event& e);
 
   SDL_Window* window_;
+  const FontSet& fonts_;
   SdlAudio audio_;
   SdlBrowser browser_;
   SdlDevice device_;
@@ -73,6 +83,13 @@ class WindowedApp {
   SDL_Renderer* sdl_;
   std::vector<InputEvent> input_;
   DrawList adLayer_;
+  // What is on show: the app's list, the ad layer, at which output size. SDL's software renderer
+  // draws into the window itself and keeps the picture between presents; others do not.
+  bool keepsPicture_ = false;
+  bool mustRedraw_ = true;  // expose, resize, focus: all of it again
+  DrawList shownList_, shownAds_;
+  int shownW_ = 0, shownH_ = 0;
+  long presents_ = 0, redrawn_ = 0;
   bool overlayUp_ = false;       // the interstitial had the input when last looked at
   SDL_FingerID finger_ = 0;      // the finger that plays, while one is down
   bool fingerDown_ = false;

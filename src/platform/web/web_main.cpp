@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -15,13 +16,16 @@
 #include <vector>
 
 #include "app/assembly.h"
+#include "engine/damage.h"
 #include "engine/runtime.h"
 #include "platform/simulated/simulated_ad_service.h"
 #include "text/font_set.h"
 
 // --- the JavaScript half ----------------------------------------------------------------------
 
-EM_JS(void, js_begin, (double scale, double offX, double offY), { SelvarinWeb.begin(scale, offX, offY); });
+EM_JS(void, js_frame, (int x, int y, int w, int h), { SelvarinWeb.frame(x, y, w, h); });
+EM_JS(void, js_layer, (double scale, double offX, double offY), { SelvarinWeb.layer(scale, offX, offY); });
+EM_JS(void, js_end, (), { SelvarinWeb.end(); });
 EM_JS(void, js_sprite, (const char* name, int frame, double x, double y, double w, double h, int tint, double alpha,
                         int flipX, int flipY),
       { SelvarinWeb.sprite(UTF8ToString(name), frame, x, y, w, h, tint, alpha, flipX, flipY); });
@@ -66,8 +70,34 @@ Letterbox letterbox() {
   return letterboxFor(static_cast<float>(js_canvas_width()), static_cast<float>(js_canvas_height()));
 }
 
-void drawList(const DrawList& list) {
+// The canvas pixels a box covers under a layer's transform, rounded outwards with a margin.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+PixelRect pixels(const Box& b, double scale, double offX, double offY) {
+  const auto left = static_cast<int>(std::floor(b.left * scale + offX)) - 2;
+  const auto top = static_cast<int>(std::floor(b.top * scale + offY)) - 2;
+  const auto right = static_cast<int>(std::ceil(b.right * scale + offX)) + 2;
+  const auto bottom = static_cast<int>(std::ceil(b.bottom * scale + offY)) + 2;
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool touches(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+  return {l, t, std::max(a.x + a.w, b.x + b.w) - l, std::max(a.y + a.h, b.y + b.h) - t};
+}
+
+// Only what touches the area being drawn again goes to the canvas.
+void drawList(const DrawList& list, const FontMetrics& metrics, double scale, double offX, double offY,
+              const PixelRect& area) {
   for (const DrawCmd& c : list) {
+    if (!touches(pixels(inkBox(c, metrics), scale, offX, offY), area)) continue;
     switch (c.kind) {
       case DrawCmd::Kind::Sprite: {
         const SpriteCmd& s = c.sprite;
@@ -118,6 +148,11 @@ struct WebApp {
   double last = 0;
   bool paused = false;
   bool overlayUp = false;
+  // What the canvas shows, to draw again only what changed. A canvas keeps its pixels between
+  // frames; it is cleared when its size is set, so a resize draws it all.
+  bool visible = true;      // not behind the notice that asks for landscape
+  bool mustRedraw = true;   // a picture finished loading, the canvas was resized or shown again
+  DrawList shownList, shownAds;
 
   // When the interstitial comes up it takes the input, and whatever is held then is released on
   // it: the app lets go of every key and the pointer. Again when it goes.
@@ -130,6 +165,8 @@ struct WebApp {
 };
 
 std::unique_ptr<WebApp> gApp;
+
+void present(WebApp& w);
 
 void tick() {
   WebApp& w = *gApp;
@@ -147,15 +184,37 @@ void tick() {
     w.input.clear();
     w.overlayChanged();
   }
-  const Letterbox l = letterbox();
-  js_begin(l.scale, l.offX, l.offY);
-  drawList(w.rt.drawList());
-  // The ad service's layer, in display pixels, above the app.
+  if (w.visible) present(w);
+}
+
+// Draws the frame when it differs from what the canvas shows, and then only the part that
+// changed: the app's list in design units through the letterbox, the ad layer in pixels.
+void present(WebApp& w) {
   w.adLayer.clear();
   Canvas c(w.adLayer, w.rt.layouts());
   w.simulated.draw(c);
-  js_begin(1, 0, 0);
-  drawList(w.adLayer);
+  const DrawList& list = w.rt.drawList();
+  if (!w.mustRedraw && list == w.shownList && w.adLayer == w.shownAds) return;
+  const Letterbox l = letterbox();
+  const PixelRect whole{0, 0, js_canvas_width(), js_canvas_height()};
+  PixelRect area;
+  if (w.mustRedraw) {
+    area = whole;
+  } else {
+    if (auto a = changedArea(w.shownList, list, w.fonts)) area = unite(area, pixels(*a, l.scale, l.offX, l.offY));
+    if (auto b = changedArea(w.shownAds, w.adLayer, w.fonts)) area = unite(area, pixels(*b, 1, 0, 0));
+  }
+  if (area.w > 0 && area.h > 0) {
+    js_frame(area.x, area.y, area.w, area.h);
+    js_layer(l.scale, l.offX, l.offY);
+    drawList(list, w.fonts, l.scale, l.offX, l.offY, area);
+    js_layer(1, 0, 0);
+    drawList(w.adLayer, w.fonts, 1, 0, 0, area);
+    js_end();
+  }
+  w.shownList = list;
+  w.shownAds = w.adLayer;
+  w.mustRedraw = false;
 }
 
 }  // namespace
@@ -195,6 +254,18 @@ EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
 
 EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
   if (sel::gApp) sel::gApp->paused = paused != 0;
+}
+
+// The page asks for landscape over the canvas: the app goes on, but nothing is drawn under it.
+EMSCRIPTEN_KEEPALIVE void sel_set_visible(int visible) {
+  if (!sel::gApp) return;
+  sel::gApp->visible = visible != 0;
+  sel::gApp->mustRedraw = true;
+}
+
+// The canvas lost its pixels (a resize) or a picture has finished loading: draw it all again.
+EMSCRIPTEN_KEEPALIVE void sel_redraw() {
+  if (sel::gApp) sel::gApp->mustRedraw = true;
 }
 
 // For the browser test: "screen", "texts" (every text of the last frame, one a line), or

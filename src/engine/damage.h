@@ -1,0 +1,20 @@
+#pragma once
+// Which part of the picture a frame changed: the commands of two draw lists are compared in
+// order, and every one that differs adds where it was and where it is now. Redrawing the whole
+// list clipped to that area gives the same pixels as drawing it all, so a back end that keeps
+// its last picture need only redraw this much.
+#include <optional>
+
+#include "engine/draw_list.h"
+
+namespace sel {
+
+// Where a command can put ink, in the units of its list (design units, or pixels for a layer
+// drawn at scale 1); a text's box allows for glyphs that reach past their advance.
+[[nodiscard]] Box inkBox(const DrawCmd& c, const FontMetrics& metrics) noexcept;
+
+// The smallest box that holds every difference, or nothing when the two lists draw the same.
+[[nodiscard]] std::optional<Box> changedArea(const DrawList& before, const DrawList& after,
+                                             const FontMetrics& metrics);
+
+}  // namespace sel

@@ -1,0 +1,82 @@
+#include "platform/sdl/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+namespace sel {
+namespace {
+
+struct File {
+  std::FILE* f;
+  ~File() {
+    if (f) std::fclose(f);
+  }
+};
+
+// libpng reports a fault by a long jump; the message is kept for the caller.
+void onError(png_structp png, png_const_charp message) {
+  *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+  png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
+  const SDL_PixelFormat* fmt = surface->format;
+  // The byte order in memory of the two 32-bit layouts the app draws into.
+  const bool bgrx = fmt->format == SDL_PIXELFORMAT_ARGB8888 || fmt->format == SDL_PIXELFORMAT_XRGB8888;
+  const bool rgbx = fmt->format == SDL_PIXELFORMAT_ABGR8888 || fmt->format == SDL_PIXELFORMAT_XBGR8888;
+  if (!bgrx && !rgbx) {
+    why = "cannot write " + path + ": an unexpected pixel layout";
+    return false;
+  }
+  File file{std::fopen(path.c_str(), "wb")};
+  if (!file.f) {
+    why = "cannot write " + path;
+    return false;
+  }
+  std::string fault;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    why = "cannot write " + path + ": out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    why = "cannot write " + path + ": " + fault;
+    return false;
+  }
+  png_init_io(png, file.f);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w), static_cast<png_uint_32>(surface->h), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_write_info(png, info);
+  // Little-endian 32-bit pixels lie in memory as B G R X or R G B X; the fourth byte is dropped.
+  if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    if (bgrx) png_set_bgr(png);
+  } else {
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+    if (rgbx) png_set_bgr(png);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    png_write_row(png, static_cast<png_const_bytep>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.f) != 0) {
+    why = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sel
