@@ -405,6 +405,109 @@ TEST(ScreenList, HoldsEveryScreenOnceInAnOrderTheFlowRelies) {
   for (const auto& screen : list) EXPECT_EQ(s.rt.screenIndexOf(screen.id), &screen - list.data());
 }
 
+// The result screens share their keys, and a description page that carries the MBTI result
+// element takes them along: Back goes to the menu without a question, on its press or on its
+// release as the screen has it; a released Space moves one screen on; a released Ctrl opens the
+// eight counter prompts, which set the MBTI counters and nothing else.
+TEST(ResultKeys, BackSpaceAndCtrlOnEveryScreenWithAResultElement) {
+  struct Row {
+    const char* screen;
+    bool backOnPress;
+    const char* next;
+    std::function<void(AppState&)> setup;
+    const char* hasilAfterPrompts;
+    const char* drawnAfterPrompts;  // nullptr: what the screen shows stays as it was
+  };
+  const std::vector<Row> rows{
+      {"r_hasil", false, "r_arti", [](AppState& st) { st.play = 1; }, "ESTJ", "FEELING (F) = -20%"},
+      {"r_arti", false, "r_ciri", [](AppState& st) { st.play = 1; }, "ESTJ", "ESTJ"},
+      {"r_hasil2", true, "r_kokologi_tes", [](AppState& st) { st.jwbA = 8, st.jwbB = 12, st.jwbC = 10, st.jwbD = 10; },
+       "KOLERIS", nullptr},
+      {"r_hasil3", true, "r_help", [](AppState& st) { st.soal = 9, st.jawab = 3; }, "", nullptr},
+  };
+  const auto key = [](InputEvent::Type t, Key k) { return InputEvent{t, 0, 0, k}; };
+  const auto open = [](Session& s, const Row& row) {
+    toMenu(s);
+    row.setup(s.app.state);
+    s.rt.goToScreen(row.screen);
+    s.frames(2);
+  };
+  const auto shown = [](const Session& s) {
+    std::vector<std::string> out;
+    for (const DrawCmd& c : s.rt.drawList()) {
+      if (c.kind == DrawCmd::Kind::Text && c.pass != Pass::Dialog) out.push_back(c.text.text);
+    }
+    return out;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.screen);
+    {
+      SCOPED_TRACE("Back");
+      Session s;
+      open(s, row);
+      s.app.state.soal = 7;
+      s.frame({key(InputEvent::Type::KeyDown, Key::Back)});
+      EXPECT_EQ(s.rt.currentScreen(), row.backOnPress ? "menu" : row.screen);
+      s.frame({key(InputEvent::Type::KeyUp, Key::Back)});
+      EXPECT_EQ(s.rt.currentScreen(), "menu");
+      EXPECT_FALSE(s.rt.dialogs().shown()) << "no question asked";
+      EXPECT_EQ(s.app.state.soal, 1) << "the menu's reset";
+    }
+    {
+      SCOPED_TRACE("Space");
+      Session s;
+      open(s, row);
+      s.frame({key(InputEvent::Type::KeyDown, Key::Space)});
+      EXPECT_EQ(s.rt.currentScreen(), row.screen) << "Space acts on its release";
+      s.frame({key(InputEvent::Type::KeyUp, Key::Space)});
+      EXPECT_EQ(s.rt.currentScreen(), row.next);
+      EXPECT_EQ(s.rt.screenIndex(), s.rt.screenIndexOf(row.screen) + 1);
+    }
+    {
+      SCOPED_TRACE("Ctrl");
+      Session s;
+      open(s, row);
+      AppState& st = s.app.state;
+      st.s = 4;
+      s.frame();
+      const AppState before = st;
+      const auto drawnBefore = shown(s);
+      s.frame({key(InputEvent::Type::KeyDown, Key::Ctrl)});
+      EXPECT_FALSE(s.rt.dialogs().shown()) << "the prompts come on the release";
+      s.frame({key(InputEvent::Type::KeyUp, Key::Ctrl)});
+      // One prompt per counter, each with the counter as it stands; what cannot be read as an
+      // int keeps that value.
+      const std::vector<std::pair<std::string, std::string>> answers{
+          {"I ", "7"}, {"E ", "7"}, {"S ", ""}, {"N ", "x1"}, {"T ", "99999999999"}, {"F ", "-3"}, {"J ", "8"}, {"P ", "7"}};
+      for (const auto& [prompt, typed] : answers) {
+        s.frame();
+        ASSERT_NE(s.rt.dialogs().text(), nullptr) << prompt;
+        EXPECT_EQ(*s.rt.dialogs().text(), prompt);
+        if (prompt == "S ") {
+          EXPECT_EQ(*s.rt.dialogs().entry(), "4") << "the current value is the default";
+        }
+        ASSERT_TRUE(s.rt.dialogs().enter(typed));
+      }
+      s.frames(3);
+      EXPECT_FALSE(s.rt.dialogs().shown());
+      EXPECT_EQ(s.rt.currentScreen(), row.screen);
+      EXPECT_EQ(std::vector<int>({st.i, st.e, st.s, st.n, st.t, st.f, st.j, st.p}),
+                std::vector<int>({7, 7, 4, 0, 0, -3, 8, 7}));
+      EXPECT_EQ(st.hasil, row.hasilAfterPrompts);
+      AppState rest = st;
+      rest.i = before.i, rest.e = before.e, rest.s = before.s, rest.n = before.n;
+      rest.t = before.t, rest.f = before.f, rest.j = before.j, rest.p = before.p;
+      rest.hasil = before.hasil;
+      EXPECT_EQ(rest.describe(), before.describe()) << "only the counters (and what they derive) change";
+      if (row.drawnAfterPrompts) {
+        EXPECT_TRUE(drew(s, row.drawnAfterPrompts));
+      } else {
+        EXPECT_EQ(shown(s), drawnBefore);
+      }
+    }
+  }
+}
+
 TEST(EyeDecoration, ChangesItsImageEvery200Frames) {
   Session s;
   toMenu(s);
