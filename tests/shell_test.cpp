@@ -508,6 +508,55 @@ TEST(ResultKeys, BackSpaceAndCtrlOnEveryScreenWithAResultElement) {
   }
 }
 
+// Wherever the banner may stand (it shows from the menu or a result screen on, until a screen
+// hides it), nothing the screen draws reaches into its strip along the bottom edge: the banner
+// is a view above the app and would cover it. Each screen is shown once for an MBTI type and
+// once for a temperament, since the pages differ by the kind of `hasil`.
+TEST(Layout, EveryScreenWhereTheBannerMayStandLeavesItsStripClear) {
+  Session probe;
+  toMenu(probe);
+  const Element* banner = find(probe, "BannerElement");
+  ASSERT_NE(banner, nullptr);
+  const float stripTop = banner->box().top;
+  ASSERT_GT(stripTop, 900);
+  int checked = 0;
+  for (const ScreenDef& screen : probe.rt.screens()) {
+    for (const char* hasil : {"INTJ", "KOLERIS"}) {
+      SCOPED_TRACE(screen.id + " " + hasil);
+      Session s;
+      toMenu(s);
+      s.app.state.hasil = hasil;
+      s.ads.calls.clear();
+      s.rt.goToScreen(screen.id);
+      s.frames(2);
+      const auto& calls = s.ads.calls;
+      const auto lastShow = std::find(calls.rbegin(), calls.rend(), "show_banner");
+      const auto lastHide = std::find(calls.rbegin(), calls.rend(), "hide_banner");
+      if (lastHide < lastShow) continue;  // this screen hides the banner
+      ++checked;
+      for (const DrawCmd& c : s.rt.drawList()) {
+        if (c.pass == Pass::Dialog) continue;
+        if (c.kind == DrawCmd::Kind::Sprite) {
+          const Box b = spriteBox(*c.sprite.sprite, c.sprite.x, c.sprite.y, c.sprite.xscale, c.sprite.yscale);
+          if (b.top <= 0 && b.bottom >= kDesignHeight) continue;  // the screen's background
+          EXPECT_LE(b.bottom, stripTop) << c.sprite.sprite->name;
+        }
+        if (c.kind == DrawCmd::Kind::Text) {
+          for (const PlacedLine& l : c.text.lines) {
+            if (l.text.find_first_not_of(" \t") == std::string::npos) continue;
+            EXPECT_LE(l.baseline, stripTop) << l.text;
+          }
+        }
+      }
+      for (const auto& e : s.rt.elements()) {
+        if (e->className() == "BannerElement" || e->className() == "Background") continue;
+        EXPECT_LE(e->box().bottom, stripTop) << e->className() << " takes touches in the strip";
+      }
+    }
+  }
+  EXPECT_GT(checked, 30) << "the banner was hidden almost everywhere: nothing was checked";
+}
+
 TEST(EyeDecoration, ChangesItsImageEvery200Frames) {
   Session s;
   toMenu(s);
