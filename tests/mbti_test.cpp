@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "content/content.h"
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
 #include "script/session.h"
@@ -84,8 +85,11 @@ TEST(MbtiRun, AnsweringEveryItemGivesItsTypeAndPercentages) {
       ASSERT_TRUE(drew(s, "Pernyataan " + std::to_string(item)));
       tap(s, row.box == 'A' ? "MbtiAnswerBoxA" : "MbtiAnswerBoxB");
     }
-    s.frame();  // the 60th answer leads on by itself
+    // The 60th answer leads on by itself, and the frame it came in already shows the result:
+    // the result element derives the type as the screen starts, before anything is drawn.
     EXPECT_EQ(s.rt.currentScreen(), "r_hasil");
+    EXPECT_EQ(s.app.state.hasil, row.type);
+    EXPECT_TRUE(drew(s, row.type)) << "the type in the result screen's first frame";
     EXPECT_FALSE(s.audio.isPlaying(kSndTestMusic));
     s.frame();
     EXPECT_EQ(s.app.state.hasil, row.type);
@@ -123,6 +127,33 @@ TEST(MbtiRun, AnsweringEveryItemGivesItsTypeAndPercentages) {
         EXPECT_NEAR(centreOf(c.text.lines[0], font), want, 0.01);
       }
       EXPECT_EQ(found, 1);
+    }
+  }
+}
+
+// Each statement stands centred on its box, wherever the screen's layout put the boxes.
+TEST(MbtiRun, TheStatementsStandOnTheirBoxes) {
+  Session s;
+  startTest(s);
+  const auto& items = mbtiStatements();
+  const float glyphMiddle = (s.fonts.ascent(FontId::Soal) + s.fonts.descent(FontId::Soal)) / 2;
+  for (const int item : {1, 30, 60}) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    s.app.state.soal = item;
+    s.frame();
+    const StatementPair& pair = items[static_cast<std::size_t>(item - 1)];
+    for (const auto& [cls, text] : {std::pair{"MbtiAnswerBoxA", &pair.a}, std::pair{"MbtiAnswerBoxB", &pair.b}}) {
+      const Element* box = find(s, cls);
+      ASSERT_NE(box, nullptr);
+      int found = 0;
+      for (const DrawCmd& c : s.rt.drawList()) {
+        if (c.kind != DrawCmd::Kind::Text || c.text.text != *text) continue;
+        ++found;
+        const float mid = (c.text.lines.front().baseline + c.text.lines.back().baseline) / 2 - glyphMiddle;
+        EXPECT_NEAR(mid, box->y, 0.5) << cls;
+        for (const PlacedLine& l : c.text.lines) EXPECT_NEAR(l.x + l.width / 2, box->x, 0.01) << l.text;
+      }
+      EXPECT_EQ(found, 1) << cls;
     }
   }
 }

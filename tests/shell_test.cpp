@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include <functional>
+#include <set>
 
 #include "script/session.h"
 #include "shell/menu.h"
@@ -555,6 +556,36 @@ TEST(Layout, EveryScreenWhereTheBannerMayStandLeavesItsStripClear) {
     }
   }
   EXPECT_GT(checked, 30) << "the banner was hidden almost everywhere: nothing was checked";
+}
+
+// Each screen's background is drawn first and covers the design, so nothing of the screen lies
+// under it; the banner stands on the menu and the three result screens, and only there.
+TEST(ScreenList, EveryScreenDrawsItsBackgroundFirstAndTheBannerStandsWhereItShould) {
+  const std::set<std::string> withBanner{"menu", "r_hasil", "r_hasil2", "r_hasil3"};
+  Session probe;
+  probe.start();
+  for (const ScreenDef& screen : probe.rt.screens()) {
+    SCOPED_TRACE(screen.id);
+    Session s;
+    toMenu(s);
+    s.rt.goToScreen(screen.id);
+    s.frame();
+    const DrawList& list = s.rt.drawList();
+    ASSERT_FALSE(list.empty());
+    ASSERT_EQ(list[0].kind, DrawCmd::Kind::Sprite);
+    const SpriteCmd& bg = list[0].sprite;
+    EXPECT_EQ(bg.sprite->name.substr(0, 3), "bg_");
+    const Box b = spriteBox(*bg.sprite, bg.x, bg.y, bg.xscale, bg.yscale);
+    EXPECT_TRUE(b.left <= 0 && b.top <= 0 && b.right >= kDesignWidth && b.bottom >= kDesignHeight);
+    for (std::size_t k = 1; k < list.size(); ++k) {
+      if (list[k].kind == DrawCmd::Kind::Sprite) {
+        EXPECT_NE(list[k].sprite.sprite->name.substr(0, 3), "bg_");
+      }
+    }
+    int banners = 0;
+    for (const auto& e : s.rt.elements()) banners += e->className() == "BannerElement" ? 1 : 0;
+    EXPECT_EQ(banners, withBanner.contains(screen.id) ? 1 : 0);
+  }
 }
 
 TEST(EyeDecoration, ChangesItsImageEvery200Frames) {

@@ -77,8 +77,13 @@ TEST(TemperamentRun, FortyAnswersOnOneTileCountOnlyItsTemperament) {
       ASSERT_TRUE(drew(s, "Pernyataan " + std::to_string(item))) << "item " << item;
       tap(s, tileClass(row.tile));
     }
-    if (s.rt.currentScreen() == "r_tes1") s.frame();  // the 40th answer leads on by itself
+    // The 40th answer leads on by itself, and the result screen's first frame shows the winner.
     EXPECT_EQ(s.rt.currentScreen(), "r_hasil2");
+    EXPECT_EQ(s.app.state.hasil, std::string(kTemperamentNames[static_cast<std::size_t>(row.tile - 'A')]))
+        << "picked as the screen starts";
+    EXPECT_TRUE(std::any_of(s.rt.drawList().begin(), s.rt.drawList().end(), [](const DrawCmd& c) {
+      return c.kind == DrawCmd::Kind::Sprite && c.sprite.sprite->name == "spr_personality_char";
+    })) << "the character in the first frame";
     EXPECT_FALSE(s.audio.isPlaying(kSndTestMusic)) << "the test music ends with the test";
     const AppState& st = s.app.state;
     EXPECT_EQ(st.jwbA, row.a);
