@@ -60,9 +60,16 @@ TEST(ResetTable, EachMenuElementAloneResetsItsOwnFields) {
   }
 }
 
-TEST(Startup, JawabStartsOutsideTheAnswers) {
+// Before the first Kokology answer of a run, the interpretation screen has nothing to show.
+TEST(Startup, BeforeAnyKokologyAnswerTheInterpretationShowsNothing) {
   Session s;
-  EXPECT_TRUE(s.app.state.jawab < 1 || s.app.state.jawab > 4);
+  toMenu(s);
+  s.rt.goToScreen("r_hasil3");
+  s.frames(2);
+  ASSERT_EQ(s.rt.currentScreen(), "r_hasil3");
+  for (const DrawCmd& c : s.rt.drawList()) {
+    EXPECT_FALSE(c.kind == DrawCmd::Kind::Text && c.pass == Pass::Main) << c.text.text;
+  }
 }
 
 TEST(Splash, EndsAfterItsLastImageHasShownTwoFramesAndIgnoresTouch) {
