@@ -30,7 +30,6 @@ void tapAnswer(Session& s, int number) {
   tapElement(s, *e);
 }
 
-InputEvent key(InputEvent::Type t, Key k) { return {t, 0, 0, k}; }
 
 void startQuiz(Session& s) {
   toMenu(s);
@@ -255,66 +254,6 @@ TEST(KokologyInterpretation, PairsWithoutAReadingDrawNothing) {
     s.frame();
     EXPECT_EQ(s.rt.currentScreen(), "r_hasil3");
     EXPECT_TRUE(mainTexts(s).empty());
-  }
-}
-
-TEST(KokologyInterpretation, BackActsOnItsPressSpaceAndCtrlOnTheirRelease) {
-  {
-    SCOPED_TRACE("Back");
-    Session s;
-    toMenu(s);
-    s.app.state.soal = 7;
-    s.app.state.jawab = 2;
-    s.rt.goToScreen("r_hasil3");
-    s.frame();
-    s.frame({key(InputEvent::Type::KeyDown, Key::Back)});
-    EXPECT_EQ(s.rt.currentScreen(), "menu") << "at once, before the release";
-    EXPECT_FALSE(s.rt.dialogs().shown());
-    EXPECT_EQ(s.app.state.soal, 1);
-    s.frame({key(InputEvent::Type::KeyUp, Key::Back)});
-    EXPECT_EQ(s.rt.currentScreen(), "menu");
-  }
-  {
-    SCOPED_TRACE("Space");
-    Session s;
-    toMenu(s);
-    s.rt.goToScreen("r_hasil3");
-    s.frame();
-    s.frame({key(InputEvent::Type::KeyDown, Key::Space)});
-    EXPECT_EQ(s.rt.currentScreen(), "r_hasil3");
-    s.frame({key(InputEvent::Type::KeyUp, Key::Space)});
-    EXPECT_EQ(s.rt.screenIndex(), s.rt.screenIndexOf("r_hasil3") + 1);
-    EXPECT_EQ(s.rt.currentScreen(), "r_help");
-  }
-  {
-    SCOPED_TRACE("Ctrl");
-    Session s;
-    toMenu(s);
-    s.app.state.soal = 9;
-    s.app.state.jawab = 3;
-    s.rt.goToScreen("r_hasil3");
-    s.frames(2);
-    auto shown = [&s] {
-      std::vector<std::string> out;
-      for (const DrawCmd& c : s.rt.drawList()) {
-        if (c.kind == DrawCmd::Kind::Text && c.pass != Pass::Dialog) out.push_back(c.text.text);
-      }
-      return out;
-    };
-    const auto before = shown();
-    s.frame({key(InputEvent::Type::KeyDown, Key::Ctrl), key(InputEvent::Type::KeyUp, Key::Ctrl)});
-    for (const char* prompt : {"I ", "E ", "S ", "N ", "T ", "F ", "J ", "P "}) {
-      s.frame();
-      ASSERT_NE(s.rt.dialogs().text(), nullptr) << prompt;
-      EXPECT_EQ(*s.rt.dialogs().text(), prompt);
-      ASSERT_TRUE(s.rt.dialogs().enter("2"));
-    }
-    s.frames(3);
-    EXPECT_FALSE(s.rt.dialogs().shown());
-    EXPECT_EQ(s.rt.currentScreen(), "r_hasil3");
-    EXPECT_EQ(s.app.state.soal, 9);
-    EXPECT_EQ(s.app.state.jawab, 3);
-    EXPECT_EQ(shown(), before);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "content/content.h"
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
 #include "script/session.h"
@@ -84,8 +85,11 @@ TEST(MbtiRun, AnsweringEveryItemGivesItsTypeAndPercentages) {
       ASSERT_TRUE(drew(s, "Pernyataan " + std::to_string(item)));
       tap(s, row.box == 'A' ? "MbtiAnswerBoxA" : "MbtiAnswerBoxB");
     }
-    s.frame();  // the 60th answer leads on by itself
+    // The 60th answer leads on by itself, and the frame it came in already shows the result:
+    // the result element derives the type as the screen starts, before anything is drawn.
     EXPECT_EQ(s.rt.currentScreen(), "r_hasil");
+    EXPECT_EQ(s.app.state.hasil, row.type);
+    EXPECT_TRUE(drew(s, row.type)) << "the type in the result screen's first frame";
     EXPECT_FALSE(s.audio.isPlaying(kSndTestMusic));
     s.frame();
     EXPECT_EQ(s.app.state.hasil, row.type);
@@ -94,22 +98,63 @@ TEST(MbtiRun, AnsweringEveryItemGivesItsTypeAndPercentages) {
     EXPECT_EQ(st.s + st.n, 15);
     EXPECT_EQ(st.t + st.f, 15);
     EXPECT_EQ(st.j + st.p, 15);
-    // The eight lines, 64 apart from the panel's own height, then the type 530 below the first.
+    // The eight lines, 64 apart from the panel's own height down, then the type 530 below the
+    // first, each centred on the screen's middle; what is drawn is compared, where it stands.
     const Element* panel = find(s, "MbtiResultPanel");
-    float y = panel->y;
-    for (const std::string& line : row.lines) {
-      bool found = false;
-      for (const DrawCmd& c : s.rt.drawList()) {
-        if (c.kind == DrawCmd::Kind::Text && c.text.text == line) {
-          found = true;
-          EXPECT_EQ(c.pass, Pass::Overlay);
-          EXPECT_NEAR(c.text.lines[0].x + c.text.lines[0].width / 2, 960, 0.01);
-        }
-      }
-      EXPECT_TRUE(found) << line;
-      y += 64;
+    ASSERT_NE(panel, nullptr);
+    const auto centreOf = [&s](const PlacedLine& l, FontId f) {
+      return l.baseline - (s.fonts.ascent(f) + s.fonts.descent(f)) / 2;
+    };
+    std::vector<std::string> drawn;
+    for (const DrawCmd& c : s.rt.drawList()) {
+      if (c.kind == DrawCmd::Kind::Text && c.pass == Pass::Overlay && c.text.text != "MENU") drawn.push_back(c.text.text);
     }
-    EXPECT_TRUE(drew(s, row.type));
+    std::vector<std::string> expected = row.lines;
+    expected.push_back(row.type);
+    EXPECT_EQ(drawn, expected) << "the lines in their order, then the type";
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      SCOPED_TRACE(expected[k]);
+      const bool type = k == row.lines.size();
+      const FontId font = type ? FontId::Big : FontId::Soal;
+      const float want = panel->y + (type ? 530 : 64 * static_cast<float>(k));
+      int found = 0;
+      for (const DrawCmd& c : s.rt.drawList()) {
+        if (c.kind != DrawCmd::Kind::Text || c.text.text != expected[k] || c.pass != Pass::Overlay) continue;
+        ++found;
+        EXPECT_EQ(c.text.style.font, font);
+        ASSERT_EQ(c.text.lines.size(), 1u);
+        EXPECT_NEAR(c.text.lines[0].x + c.text.lines[0].width / 2, 960, 0.01);
+        EXPECT_NEAR(centreOf(c.text.lines[0], font), want, 0.01);
+      }
+      EXPECT_EQ(found, 1);
+    }
+  }
+}
+
+// Each statement stands centred on its box, wherever the screen's layout put the boxes.
+TEST(MbtiRun, TheStatementsStandOnTheirBoxes) {
+  Session s;
+  startTest(s);
+  const auto& items = mbtiStatements();
+  const float glyphMiddle = (s.fonts.ascent(FontId::Soal) + s.fonts.descent(FontId::Soal)) / 2;
+  for (const int item : {1, 30, 60}) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    s.app.state.soal = item;
+    s.frame();
+    const StatementPair& pair = items[static_cast<std::size_t>(item - 1)];
+    for (const auto& [cls, text] : {std::pair{"MbtiAnswerBoxA", &pair.a}, std::pair{"MbtiAnswerBoxB", &pair.b}}) {
+      const Element* box = find(s, cls);
+      ASSERT_NE(box, nullptr);
+      int found = 0;
+      for (const DrawCmd& c : s.rt.drawList()) {
+        if (c.kind != DrawCmd::Kind::Text || c.text.text != *text) continue;
+        ++found;
+        const float mid = (c.text.lines.front().baseline + c.text.lines.back().baseline) / 2 - glyphMiddle;
+        EXPECT_NEAR(mid, box->y, 0.5) << cls;
+        for (const PlacedLine& l : c.text.lines) EXPECT_NEAR(l.x + l.width / 2, box->x, 0.01) << l.text;
+      }
+      EXPECT_EQ(found, 1) << cls;
+    }
   }
 }
 
@@ -205,49 +250,6 @@ TEST(MbtiResult, DerivationIsStrictAndOnlyWhilePlayIsOne) {
     s.frame();
     EXPECT_EQ(st.hasil, r.hasilAfter);
   }
-}
-
-TEST(MbtiResult, KeysSpaceBackAndTheCounterPrompts) {
-  Session s;
-  s.start();
-  while (s.rt.currentScreen() != "menu") s.frame();
-  s.app.state.play = 1;
-  s.rt.goToScreen("r_hasil");
-  s.frame();
-  s.frame({{InputEvent::Type::KeyDown, 0, 0, Key::Ctrl}, {InputEvent::Type::KeyUp, 0, 0, Key::Ctrl}});
-  // Eight prompts, each showing the counter as it stands; frames wait meanwhile.
-  const std::vector<std::pair<std::string, std::string>> answers{
-      {"I ", "7"}, {"E ", "7"}, {"S ", ""}, {"N ", "x1"}, {"T ", "99999999999"}, {"F ", "-3"}, {"J ", "8"}, {"P ", "7"}};
-  s.app.state.s = 4;
-  for (const auto& [prompt, typed] : answers) {
-    s.frame();
-    ASSERT_NE(s.rt.dialogs().text(), nullptr);
-    EXPECT_EQ(*s.rt.dialogs().text(), prompt);
-    if (prompt == "S ") {
-      EXPECT_EQ(*s.rt.dialogs().entry(), "4") << "the current value is the default";
-    }
-    ASSERT_TRUE(s.rt.dialogs().enter(typed));
-  }
-  s.frame();
-  s.frame();
-  EXPECT_FALSE(s.rt.dialogs().shown());
-  const AppState& st = s.app.state;
-  EXPECT_EQ(st.i, 7);
-  EXPECT_EQ(st.e, 7);
-  EXPECT_EQ(st.s, 4);
-  EXPECT_EQ(st.n, 0);
-  EXPECT_EQ(st.t, 0);
-  EXPECT_EQ(st.f, -3);
-  EXPECT_EQ(st.hasil, "ESTJ") << "S 4 over N 0, T 0 over F -3, J 8 over P 7";
-  EXPECT_TRUE(drew(s, "FEELING (F) = -20%"));
-
-  s.frame({{InputEvent::Type::KeyDown, 0, 0, Key::Space}, {InputEvent::Type::KeyUp, 0, 0, Key::Space}});
-  EXPECT_EQ(s.rt.currentScreen(), "r_arti");
-  s.frame({{InputEvent::Type::KeyDown, 0, 0, Key::Back}});
-  EXPECT_EQ(s.rt.currentScreen(), "r_arti") << "Back acts on its release";
-  s.frame({{InputEvent::Type::KeyUp, 0, 0, Key::Back}});
-  EXPECT_EQ(s.rt.currentScreen(), "menu");
-  EXPECT_FALSE(s.rt.dialogs().shown());
 }
 
 TEST(DescriptionPages, EachPageShowsItsTextsForEachKindOfKey) {

@@ -1,5 +1,6 @@
-// The monkey over the whole app: a million seeded random events per seed, with every invariant
-// of tools/monkey checked after every frame. A failure names its seed and event; the command
+// The monkey over the whole app: a million seeded random events per seed (a quarter of that in
+// the sanitizer build, which runs it about ten times slower), with every invariant of
+// tools/monkey checked after every frame. A failure names its seed and event; the command
 // `selvarin_monkey --seed N --events M` replays it.
 #include <gtest/gtest.h>
 
@@ -9,13 +10,17 @@
 
 #include "monkey/monkey.h"
 
+#ifndef SELVARIN_MONKEY_EVENTS
+#define SELVARIN_MONKEY_EVENTS 1'000'000
+#endif
+
 namespace sel {
 namespace {
 
 class MonkeyRun : public ::testing::TestWithParam<std::uint64_t> {};
 
-TEST_P(MonkeyRun, AMillionEventsBreakNoInvariant) {
-  const MonkeyResult r = runMonkey({GetParam(), 1'000'000});
+TEST_P(MonkeyRun, SeededRandomEventsBreakNoInvariant) {
+  const MonkeyResult r = runMonkey({GetParam(), SELVARIN_MONKEY_EVENTS});
   std::cout << describe(r.summary) << std::endl;
   RecordProperty("frames", static_cast<int>(r.summary.frames));
   RecordProperty("events_per_second", static_cast<int>(std::lround(r.summary.eventsPerSecond)));

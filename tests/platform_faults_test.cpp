@@ -1,6 +1,8 @@
 // What the platform can do to the app: damaged files, no sound, a window squeezed to a pixel.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/sdl/sdl_app.h"
@@ -112,24 +114,43 @@ TEST(PlatformFaults, AWindowSqueezedToOnePixelAndBackDrawsOn) {
 namespace sel {
 namespace {
 
-// A picture file that is no SVG at all draws nothing and stops nothing.
+// A picture file that is no SVG at all draws nothing and stops nothing: its box keeps the clear
+// colour, while a good picture from the same folder, drawn in the same frame, shows.
 TEST(PlatformFaults, ACorruptPictureDrawsNothing) {
   Session s;
-  const fs::path dir = fs::temp_directory_path() / "selvarin-bad-sprites";
+  const fs::path dir = fs::temp_directory_path() / ("selvarin-bad-sprites-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "spr_broken_0.svg") << "<svg width=\"10\" height=\"10\"><path d=\"M 0 0 L";
   std::ofstream(dir / "spr_noise_0.svg") << std::string(4096, '\xFF');
+  fs::copy_file(assetDir() / "sprites" / "spr_menu_button_0.svg", dir / "spr_good_0.svg");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
   ASSERT_NE(r, nullptr);
+  const auto pixel = [surface](int x, int y) {
+    return static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xFFFFFF;
+  };
   {
     SdlRenderer renderer(r, s.fonts, dir);
-    const SpriteInfo broken{"spr_broken", 1, 100, 100, 0, 0}, noise{"spr_noise", 1, 100, 100, 0, 0};
-    DrawList list(2);
+    const SpriteInfo broken{"spr_broken", 1, 100, 100, 0, 0}, noise{"spr_noise", 1, 100, 100, 0, 0},
+        good{"spr_good", 1, 100, 100, 0, 0};
+    DrawList list(3);
     list[0].sprite = {&broken, 0, 100, 100};
     list[1].sprite = {&noise, 0, 300, 100};
-    renderer.render(list, 1920, 1080);
-    renderer.render(list, 1920, 1080);
+    list[2].sprite = {&good, 0, 500, 100};
+    for (int frame = 0; frame < 2; ++frame) {
+      SCOPED_TRACE(frame == 0 ? "first try" : "drawn again");
+      renderer.render(list, 1920, 1080);
+      int lit = 0;
+      for (int y = 100; y < 200; ++y) {
+        for (int x = 100; x < 400; ++x) lit += pixel(x, y) != 0 ? 1 : 0;
+      }
+      EXPECT_EQ(lit, 0) << "pixels of the corrupt pictures";
+      int good = 0;
+      for (int y = 100; y < 200; ++y) {
+        for (int x = 500; x < 600; ++x) good += pixel(x, y) != 0 ? 1 : 0;
+      }
+      EXPECT_GT(good, 1000) << "the good picture beside them";
+    }
   }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(surface);

@@ -201,6 +201,106 @@ TEST_F(RuntimeTest, WhenOneFrameAsksSeveralTimesTheLastRequestWins) {
   log.clear();
 }
 
+// A screen whose start or creation handler asks for another screen hands on to it in the same
+// frame: its elements are made, started, ended and destroyed before the next screen's come.
+TEST_F(RuntimeTest, AChangeAskedForByAStartOrCreationHandlerFollowsAtOnce) {
+  const auto askOn = [this](const char* event, const char* screen) {
+    return [this, event, screen](Probe&, const std::string& ev) {
+      if (ev == event) rt.goToScreen(screen);
+    };
+  };
+  startWith({
+      {"first", {probe("a", 0, 0, askOn("step", "second"))}},
+      {"second", {probe("b", 0, 0, askOn("screenStart", "third"))}},
+      {"third", {probe("c", 0, 0, askOn("create", "last"))}},
+      {"last", {probe("d")}},
+  });
+  rt.frame({});
+  EXPECT_EQ(rt.currentScreen(), "last");
+  EXPECT_EQ(take(), (Log{"a.screenEnd", "a.destroy",
+                         "b.new", "b.create", "b.screenStart",
+                         "b.screenEnd", "b.destroy",
+                         "c.new", "c.create", "c.screenStart",
+                         "c.screenEnd", "c.destroy",
+                         "d.new", "d.create", "d.screenStart"}));
+  rt.frame({});
+  EXPECT_EQ(rt.currentScreen(), "last");
+  EXPECT_EQ(take(), Log{});
+}
+
+// Two screens whose start handlers send the app to each other: the chain is cut after a bound,
+// the frame ends, and the app stays on one of them with its elements whole. (The probes stop
+// asking after a thousand starts, so that a missing bound fails here instead of hanging.)
+TEST_F(RuntimeTest, StartHandlersThatSendTheAppBackAndForthDoNotHangIt) {
+  int starts = 0;
+  const auto bounce = [this, &starts](const char* other) {
+    return [this, &starts, other](Probe&, const std::string& ev) {
+      if (ev == "screenStart" && ++starts < 1000) rt.goToScreen(other);
+    };
+  };
+  startWith({
+      {"home", {probe("h", 0, 0, [this](Probe&, const std::string& ev) {
+                  if (ev == "tap") rt.goToScreen("ping");
+                })}},
+      {"ping", {probe("ping", 0, 0, bounce("pong"))}},
+      {"pong", {probe("pong", 0, 0, bounce("ping"))}},
+  });
+  rt.frame({down(50, 50), up(50, 50)});
+  EXPECT_GE(starts, 2) << "the first start's request was not followed";
+  EXPECT_LE(starts, 16) << "the chain was not cut";
+  const int atEnd = starts;
+  ASSERT_EQ(rt.elements().size(), 1u);
+  EXPECT_EQ(element(0).className(), "Probe");
+  const std::string screen = rt.currentScreen();
+  EXPECT_TRUE(screen == "ping" || screen == "pong") << screen;
+  rt.frame({});
+  rt.frame({});
+  EXPECT_EQ(rt.currentScreen(), screen) << "the request cut off at the bound is dropped";
+  EXPECT_EQ(starts, atEnd);
+}
+
+// --- spawned elements -------------------------------------------------------------------------
+
+// An element spawned by a handler joins after the every-frame handlers of the frame: creation,
+// then screen start; it animates and is drawn in that frame, steps from the next one, and goes
+// with the screen like any other.
+TEST_F(RuntimeTest, ASpawnedElementLivesTheWholeLifecycleOfTheScreen) {
+  bool spawned = false;
+  startWith({
+      {"s", {probe("a", 0, 0,
+                   [this, &spawned](Probe&, const std::string& ev) {
+                     if (ev != "press" || spawned) return;
+                     spawned = true;
+                     rt.spawn(std::make_unique<Probe>("new", log,
+                                                      [](Probe& self, const std::string& e) {
+                                                        if (e == "create") self.imageSpeed = 1;
+                                                      },
+                                                      &kStrip),
+                              300, 0);
+                     log.push_back("a.spawned");
+                   }),
+             probe("b", 200, 0)}},
+      {"next", {probe("n")}},
+  });
+  rt.frame({down(50, 50)});
+  EXPECT_EQ(take(true, true), (Log{"a.press", "new.new", "a.spawned", "a.step", "b.step",
+                                   "new.create", "new.screenStart",
+                                   "a.draw", "b.draw", "new.draw"}));
+  ASSERT_EQ(rt.elements().size(), 3u);
+  EXPECT_FLOAT_EQ(element(2).x, 300);
+  EXPECT_FLOAT_EQ(element(2).imageIndex, 1) << "animated in the frame it joined";
+
+  rt.frame({up(350, 50)});  // it takes the pointer like the others
+  EXPECT_EQ(take(true), (Log{"new.releaseOver", "a.releaseAnywhere", "b.releaseAnywhere",
+                             "new.releaseAnywhere", "a.step", "b.step", "new.step"}));
+
+  rt.goToScreen("next");
+  rt.frame({});
+  const Log gone = take();
+  EXPECT_EQ(gone, (Log{"a.screenEnd", "b.screenEnd", "new.screenEnd", "a.destroy", "b.destroy",
+                       "new.destroy", "n.new", "n.create", "n.screenStart"}));
+}
+
 TEST_F(RuntimeTest, NextOnTheLastScreenAndPreviousOnTheFirstDoNothing) {
   startWith({
       {"first", {probe("f", 0, 0, [this](Probe&, const std::string& ev) {

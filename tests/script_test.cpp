@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,6 +126,19 @@ TEST_F(ScriptTest, AMalformedLineIsFoundBeforeAnythingRuns) {
       {"expect element MbtiButton colour 1", "unknown element field"},
       {"expect element MbtiButton xscale big", "not a number"},
       {"expect text \"open", "quote"},
+      {"expect", "usage: expect WHAT"},
+      {"expect no", "usage: expect no text \"TEXT\" | expect no dialog | expect no ad OPERATION"},
+      {"expect no dialog now", "usage: expect no dialog"},
+      {"expect ad order", "usage: expect ad order OPERATION ..."},
+      {"press 1 2 3", "usage: press X Y | press ELEMENT"},
+      {"ad", "usage: ad event"},
+      {"ad events banner_load", "usage: ad event"},
+      {"ad event", "usage: ad event"},
+      {"ad event banner_load loaded", "not a field of an ad event: \"loaded\""},
+      {"ad event banner_load colour=1", "not a field of an ad event"},
+      {"ad event banner_load loaded=yes", "not a field of an ad event"},
+      {"ad event banner_load loaded=1 loaded=0", "not a field of an ad event"},
+      {"ad event banner_load id=99999999999", "not a field of an ad event"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -202,6 +216,121 @@ TEST_F(ScriptTest, AnExpectedAdCallIsUsedUp) {
                                             "wait 1\n"
                                             "expect ad hide_banner\n");
   EXPECT_EQ(again.status, 0) << again.message;
+}
+
+// The README's list of commands is the table's, form for form and in its order.
+TEST(ScriptGrammar, TheReadmeListsEveryFormOfTheTable) {
+  std::ifstream in(SELVARIN_README);
+  ASSERT_TRUE(in) << SELVARIN_README;
+  std::vector<std::string> listed;
+  std::string line;
+  bool inList = false, inBlock = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("The commands, one form a line", 0) == 0) inList = true;
+    if (!inList) continue;
+    if (line.rfind("```", 0) == 0) {
+      if (inBlock) break;
+      inBlock = true;
+      continue;
+    }
+    if (!inBlock || line.empty() || line[0] == ' ') continue;  // a description's second line
+    const std::size_t gap = line.find("  ");
+    listed.push_back(line.substr(0, gap));
+  }
+  const auto table = ScriptRunner::grammar();
+  EXPECT_EQ(listed, std::vector<std::string>(table.begin(), table.end()));
+}
+
+// Every form in the table is a line the runner takes, once its words are filled in.
+TEST(ScriptGrammar, EveryFormOfTheTableParses) {
+  for (const std::string_view form : ScriptRunner::grammar()) {
+    SCOPED_TRACE(std::string(form));
+    std::string line;
+    std::istringstream words{std::string(form)};
+    for (std::string w; words >> w;) {
+      if (w.find('|') != std::string::npos) w = w.substr(0, w.find('|'));
+      if (w == "[FIELD=VALUE" || w == "...]") continue;
+      if (w == "N" || w == "X" || w == "Y" || w == "VALUE") w = "1";
+      if (w == "FIELD") w = form.find("element") != std::string_view::npos ? "x" : "soal";
+      line += w + " ";
+    }
+    Session s;
+    ScriptRunner runner(s, {}, std::cout);
+    const ScriptResult r = runner.runText(line + "\n");
+    EXPECT_NE(r.status, 2) << line << ": " << r.message;
+  }
+}
+
+TEST_F(ScriptTest, AnAdEventReachesTheControllerAtTheNextFrame) {
+  const ScriptResult r = run(std::string(kToMenu) +
+                             "expect ad show_banner\n"
+                             "ad event banner_load loaded=1\n"
+                             "expect no ad move_banner     # queued, not yet delivered\n"
+                             "wait 1\n"
+                             "expect ad \"move_banner 800 1030\"   # 320 x 50 at the bottom centre\n"
+                             "ad event interstitial_load id=1234 loaded=1   # another sender's\n"
+                             "wait 1\n"
+                             "tap MbtiButton\n"
+                             "wait 1\n"
+                             "expect no ad show_interstitial\n"
+                             "answer ok                    # the test's intro\n"
+                             "go menu\n"
+                             "wait 1\n"
+                             "ad event interstitial_load loaded=1\n"
+                             "wait 1\n"
+                             "tap MbtiButton\n"
+                             "wait 1\n"
+                             "expect ad show_interstitial\n");
+  EXPECT_EQ(r.status, 0) << r.message;
+  ASSERT_TRUE(session.ads.pending.empty());
+}
+
+TEST_F(ScriptTest, ExpectNoAdAndTheOrderOfAdCallsLookWithoutUsingUp) {
+  // The menu starts the service, then three buttons hide the banner and the banner element
+  // shows and adds it.
+  const ScriptResult r = run(std::string(kToMenu) +
+                             "expect ad order initialise load_interstitial load_rewarded hide_banner show_banner add_banner\n"
+                             "expect ad order \"add_banner sim-unit/selvarin/banner 6 960 1080\"\n"
+                             "expect no ad show_interstitial\n"
+                             "expect ad initialise       # still there to be used up\n"
+                             "expect no ad initialise    # and now gone\n"
+                             "expect ad order show_banner hide_banner\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.message, "line 7"));
+  EXPECT_TRUE(Contains(r.message, "expected ad service call \"show_banner\" since the last check"));
+  EXPECT_TRUE(Contains(r.message, "the calls were: none"));
+
+  Session fresh;
+  ScriptRunner runner(fresh, {}, out);
+  const ScriptResult order = runner.runText(std::string(kToMenu) + "expect ad order show_banner hide_banner\n");
+  EXPECT_EQ(order.status, 1);
+  EXPECT_TRUE(Contains(order.message, "\"hide_banner\" after \"show_banner\""));
+  EXPECT_TRUE(Contains(order.message, "hide_banner, show_banner, add_banner")) << order.message;
+
+  Session again;
+  ScriptRunner noAd(again, {}, out);
+  const ScriptResult found = noAd.runText(std::string(kToMenu) + "expect no ad hide_banner\n");
+  EXPECT_EQ(found.status, 1);
+  EXPECT_TRUE(Contains(found.message, "expected no ad service call \"hide_banner\", found \"hide_banner\""));
+}
+
+// The Back key acts on its release on r_hasil: a release with no press before it does nothing,
+// as with a key that was already down when the window took the focus.
+TEST_F(ScriptTest, AKeyUpWithoutAKeyDownDoesNothing) {
+  const ScriptResult r = run(std::string(kToMenu) +
+                             "go r_hasil\n"
+                             "wait 1\n"
+                             "key up back\n"
+                             "key up space\n"
+                             "wait 1\n"
+                             "expect screen r_hasil\n"
+                             "key down back\n"
+                             "wait 1\n"
+                             "expect screen r_hasil\n"
+                             "key up back\n"
+                             "wait 1\n"
+                             "expect screen menu\n");
+  EXPECT_EQ(r.status, 0) << r.message;
 }
 
 TEST_F(ScriptTest, ThePlatformIsChosenBeforeTheFirstFrameOnly) {

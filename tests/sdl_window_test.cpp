@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "app/assembly.h"
 #include "app/assets.h"
@@ -303,6 +305,134 @@ TEST_F(SdlWindow, OnlyWhatChangedIsDrawnAndItLooksTheSameAsAWholeFrame) {
   EXPECT_EQ(differing, 0u);
   mouse(SDL_MOUSEBUTTONUP, windowPoint(0, 0));
   run(1);
+}
+
+// Every key the app knows, from each SDL key that stands for it; a platform repeat is no press,
+// and a key the app does not know is nothing.
+TEST_F(SdlWindow, EachSdlKeyArrivesAsTheAppsKey) {
+  struct Case {
+    SDL_Keycode sdl;
+    Key key;
+  };
+  std::vector<Case> cases{
+      {SDLK_BACKSPACE, Key::Back}, {SDLK_AC_BACK, Key::Back},   {SDLK_SPACE, Key::Space},
+      {SDLK_LCTRL, Key::Ctrl},     {SDLK_RCTRL, Key::Ctrl},     {SDLK_RETURN, Key::Enter},
+      {SDLK_KP_ENTER, Key::Enter}, {SDLK_ESCAPE, Key::Escape},  {SDLK_MINUS, Key::Minus},
+      {SDLK_KP_MINUS, Key::Minus}, {SDLK_KP_0, Key::Digit0},
+  };
+  for (int d = 0; d <= 9; ++d) {
+    cases.push_back({SDLK_0 + d, static_cast<Key>(static_cast<int>(Key::Digit0) + d)});
+    if (d > 0) cases.push_back({SDLK_KP_1 + d - 1, static_cast<Key>(static_cast<int>(Key::Digit0) + d)});
+  }
+  run(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetKeyName(c.sdl));
+    key(SDL_KEYDOWN, c.sdl);
+    run(1);
+    EXPECT_TRUE(rt().keyHeld(c.key));
+    key(SDL_KEYUP, c.sdl);
+    run(1);
+    EXPECT_FALSE(rt().keyHeld(c.key));
+  }
+  key(SDL_KEYDOWN, SDLK_SPACE, true);  // a repeat with no press before it
+  key(SDL_KEYDOWN, SDLK_a);
+  run(1);
+  for (int k = 0; k < kKeyCount; ++k) EXPECT_FALSE(rt().keyHeld(static_cast<Key>(k))) << k;
+}
+
+// A point of the window reaches the app as the design point under it, bars and all: for windows
+// wider and taller than the design, a click or a touch two pixels inside a button's corner
+// presses it, two pixels outside does not.
+TEST_F(SdlWindow, WindowPointsBecomeDesignPointsAcrossTheLetterbox) {
+  toMenuWithAds();
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1280, 720}, Size{1600, 600}, Size{700, 1000}, Size{1000, 700}}) {
+    SDL_SetWindowSize(window_, size.w, size.h);
+    run(1);
+    const Letterbox l = letterboxFor(static_cast<float>(size.w), static_cast<float>(size.h));
+    for (const char* cls : {"TypeBrowserButton", "MbtiButton"}) {
+      const Element* e = element(cls);
+      ASSERT_NE(e, nullptr);
+      const float idle = e->xscale;
+      const Box b = e->box();
+      struct Probe {
+        const char* what;
+        float x, y;  // window pixels
+        bool inside;
+      };
+      const float left = b.left * l.scale + l.offX, top = b.top * l.scale + l.offY;
+      const float right = b.right * l.scale + l.offX, bottom = b.bottom * l.scale + l.offY;
+      const std::vector<Probe> probes{
+          {"inside the top left", std::ceil(left) + 2, std::ceil(top) + 2, true},
+          {"left of it", std::floor(left) - 2, std::ceil(top) + 2, false},
+          {"above it", std::ceil(left) + 2, std::floor(top) - 2, false},
+          {"inside the bottom right", std::floor(right) - 2, std::floor(bottom) - 2, true},
+          {"right of it", std::ceil(right) + 2, std::floor(bottom) - 2, false},
+          {"below it", std::floor(right) - 2, std::ceil(bottom) + 2, false},
+      };
+      for (const Probe& p : probes) {
+        for (const bool touch : {false, true}) {
+          SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " " << cls << " " << p.what
+                                          << (touch ? " by touch" : " by mouse"));
+          if (touch) {
+            finger(SDL_FINGERDOWN, 3, p.x / static_cast<float>(size.w), p.y / static_cast<float>(size.h));
+          } else {
+            mouse(SDL_MOUSEBUTTONDOWN, {static_cast<int>(p.x), static_cast<int>(p.y)});
+          }
+          run(1);
+          EXPECT_EQ(e->xscale > idle, p.inside);
+          // Let go over nothing that acts: the top left corner of the window.
+          if (touch) {
+            finger(SDL_FINGERUP, 3, 0, 0);
+          } else {
+            mouse(SDL_MOUSEBUTTONUP, {0, 0});
+          }
+          run(1);
+          ASSERT_EQ(rt().currentScreen(), "menu");
+          ASSERT_FLOAT_EQ(e->xscale, idle);
+        }
+      }
+    }
+  }
+}
+
+// While the interstitial is up it has every touch and key: the button under it is not pressed,
+// Space does not reach the app, a touch on its close control closes it; then the app hears the
+// next click again.
+TEST_F(SdlWindow, WhileTheInterstitialIsUpItTakesEveryTouchAndKey) {
+  toMenuWithAds();
+  clickElement("BannerElement");
+  run(1);
+  ASSERT_TRUE(ads().interstitialShowing());
+  const Element* info = element("InfoButton");
+  ASSERT_NE(info, nullptr);
+  const float idle = info->xscale;
+  const SDL_Point onInfo = windowPoint(info->x, info->y);
+  mouse(SDL_MOUSEBUTTONDOWN, onInfo);
+  finger(SDL_FINGERDOWN, 4, static_cast<float>(onInfo.x) / 1280, static_cast<float>(onInfo.y) / 720);
+  key(SDL_KEYDOWN, SDLK_SPACE);
+  run(1);
+  EXPECT_FLOAT_EQ(info->xscale, idle) << "the button under the ad was pressed";
+  EXPECT_FALSE(rt().keyHeld(Key::Space));
+  mouse(SDL_MOUSEBUTTONUP, onInfo);
+  finger(SDL_FINGERUP, 4, static_cast<float>(onInfo.x) / 1280, static_cast<float>(onInfo.y) / 720);
+  key(SDL_KEYUP, SDLK_SPACE);
+  run(1);
+  EXPECT_EQ(rt().currentScreen(), "menu");
+  ASSERT_TRUE(ads().interstitialShowing()) << "only its close control closes it";
+
+  const SDL_Point close = closeControl();
+  finger(SDL_FINGERDOWN, 5, static_cast<float>(close.x) / 1280, static_cast<float>(close.y) / 720);
+  finger(SDL_FINGERUP, 5, static_cast<float>(close.x) / 1280, static_cast<float>(close.y) / 720);
+  run(1);
+  EXPECT_FALSE(ads().interstitialShowing()) << "a touch on the close control";
+  EXPECT_EQ(rt().currentScreen(), "menu");
+  run(2);
+  clickElement("InfoButton");
+  run(1);
+  EXPECT_EQ(rt().currentScreen(), "r_help");
 }
 
 TEST_F(SdlWindow, MinimisedTheAppStandsStillAndGoesOnWhenRestored) {

@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include <functional>
+#include <set>
 
 #include "script/session.h"
 #include "shell/menu.h"
@@ -59,9 +60,16 @@ TEST(ResetTable, EachMenuElementAloneResetsItsOwnFields) {
   }
 }
 
-TEST(Startup, JawabStartsOutsideTheAnswers) {
+// Before the first Kokology answer of a run, the interpretation screen has nothing to show.
+TEST(Startup, BeforeAnyKokologyAnswerTheInterpretationShowsNothing) {
   Session s;
-  EXPECT_TRUE(s.app.state.jawab < 1 || s.app.state.jawab > 4);
+  toMenu(s);
+  s.rt.goToScreen("r_hasil3");
+  s.frames(2);
+  ASSERT_EQ(s.rt.currentScreen(), "r_hasil3");
+  for (const DrawCmd& c : s.rt.drawList()) {
+    EXPECT_FALSE(c.kind == DrawCmd::Kind::Text && c.pass == Pass::Main) << c.text.text;
+  }
 }
 
 TEST(Splash, EndsAfterItsLastImageHasShownTwoFramesAndIgnoresTouch) {
@@ -403,6 +411,188 @@ TEST(ScreenList, HoldsEveryScreenOnceInAnOrderTheFlowRelies) {
   EXPECT_EQ(s.rt.screenIndexOf("r_ciri"), arti + 1);
   EXPECT_EQ(s.rt.screenIndexOf("r_saranDanKerja"), arti + 2);
   for (const auto& screen : list) EXPECT_EQ(s.rt.screenIndexOf(screen.id), &screen - list.data());
+}
+
+// The result screens share their keys, and a description page that carries the MBTI result
+// element takes them along: Back goes to the menu without a question, on its press or on its
+// release as the screen has it; a released Space moves one screen on; a released Ctrl opens the
+// eight counter prompts, which set the MBTI counters and nothing else.
+TEST(ResultKeys, BackSpaceAndCtrlOnEveryScreenWithAResultElement) {
+  struct Row {
+    const char* screen;
+    bool backOnPress;
+    const char* next;
+    std::function<void(AppState&)> setup;
+    const char* hasilAfterPrompts;
+    const char* drawnAfterPrompts;  // nullptr: what the screen shows stays as it was
+  };
+  const std::vector<Row> rows{
+      {"r_hasil", false, "r_arti", [](AppState& st) { st.play = 1; }, "ESTJ", "FEELING (F) = -20%"},
+      {"r_arti", false, "r_ciri", [](AppState& st) { st.play = 1; }, "ESTJ", "ESTJ"},
+      {"r_hasil2", true, "r_kokologi_tes", [](AppState& st) { st.jwbA = 8, st.jwbB = 12, st.jwbC = 10, st.jwbD = 10; },
+       "KOLERIS", nullptr},
+      {"r_hasil3", true, "r_help", [](AppState& st) { st.soal = 9, st.jawab = 3; }, "", nullptr},
+  };
+  const auto key = [](InputEvent::Type t, Key k) { return InputEvent{t, 0, 0, k}; };
+  const auto open = [](Session& s, const Row& row) {
+    toMenu(s);
+    row.setup(s.app.state);
+    s.rt.goToScreen(row.screen);
+    s.frames(2);
+  };
+  const auto shown = [](const Session& s) {
+    std::vector<std::string> out;
+    for (const DrawCmd& c : s.rt.drawList()) {
+      if (c.kind == DrawCmd::Kind::Text && c.pass != Pass::Dialog) out.push_back(c.text.text);
+    }
+    return out;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.screen);
+    {
+      SCOPED_TRACE("Back");
+      Session s;
+      open(s, row);
+      s.app.state.soal = 7;
+      s.frame({key(InputEvent::Type::KeyDown, Key::Back)});
+      EXPECT_EQ(s.rt.currentScreen(), row.backOnPress ? "menu" : row.screen);
+      s.frame({key(InputEvent::Type::KeyUp, Key::Back)});
+      EXPECT_EQ(s.rt.currentScreen(), "menu");
+      EXPECT_FALSE(s.rt.dialogs().shown()) << "no question asked";
+      EXPECT_EQ(s.app.state.soal, 1) << "the menu's reset";
+    }
+    {
+      SCOPED_TRACE("Space");
+      Session s;
+      open(s, row);
+      s.frame({key(InputEvent::Type::KeyDown, Key::Space)});
+      EXPECT_EQ(s.rt.currentScreen(), row.screen) << "Space acts on its release";
+      s.frame({key(InputEvent::Type::KeyUp, Key::Space)});
+      EXPECT_EQ(s.rt.currentScreen(), row.next);
+      EXPECT_EQ(s.rt.screenIndex(), s.rt.screenIndexOf(row.screen) + 1);
+    }
+    {
+      SCOPED_TRACE("Ctrl");
+      Session s;
+      open(s, row);
+      AppState& st = s.app.state;
+      st.s = 4;
+      s.frame();
+      const AppState before = st;
+      const auto drawnBefore = shown(s);
+      s.frame({key(InputEvent::Type::KeyDown, Key::Ctrl)});
+      EXPECT_FALSE(s.rt.dialogs().shown()) << "the prompts come on the release";
+      s.frame({key(InputEvent::Type::KeyUp, Key::Ctrl)});
+      // One prompt per counter, each with the counter as it stands; what cannot be read as an
+      // int keeps that value.
+      const std::vector<std::pair<std::string, std::string>> answers{
+          {"I ", "7"}, {"E ", "7"}, {"S ", ""}, {"N ", "x1"}, {"T ", "99999999999"}, {"F ", "-3"}, {"J ", "8"}, {"P ", "7"}};
+      for (const auto& [prompt, typed] : answers) {
+        s.frame();
+        ASSERT_NE(s.rt.dialogs().text(), nullptr) << prompt;
+        EXPECT_EQ(*s.rt.dialogs().text(), prompt);
+        if (prompt == "S ") {
+          EXPECT_EQ(*s.rt.dialogs().entry(), "4") << "the current value is the default";
+        }
+        ASSERT_TRUE(s.rt.dialogs().enter(typed));
+      }
+      s.frames(3);
+      EXPECT_FALSE(s.rt.dialogs().shown());
+      EXPECT_EQ(s.rt.currentScreen(), row.screen);
+      EXPECT_EQ(std::vector<int>({st.i, st.e, st.s, st.n, st.t, st.f, st.j, st.p}),
+                std::vector<int>({7, 7, 4, 0, 0, -3, 8, 7}));
+      EXPECT_EQ(st.hasil, row.hasilAfterPrompts);
+      AppState rest = st;
+      rest.i = before.i, rest.e = before.e, rest.s = before.s, rest.n = before.n;
+      rest.t = before.t, rest.f = before.f, rest.j = before.j, rest.p = before.p;
+      rest.hasil = before.hasil;
+      EXPECT_EQ(rest.describe(), before.describe()) << "only the counters (and what they derive) change";
+      if (row.drawnAfterPrompts) {
+        EXPECT_TRUE(drew(s, row.drawnAfterPrompts));
+      } else {
+        EXPECT_EQ(shown(s), drawnBefore);
+      }
+    }
+  }
+}
+
+// Wherever the banner may stand (it shows from the menu or a result screen on, until a screen
+// hides it), nothing the screen draws reaches into its strip along the bottom edge: the banner
+// is a view above the app and would cover it. Each screen is shown once for an MBTI type and
+// once for a temperament, since the pages differ by the kind of `hasil`.
+TEST(Layout, EveryScreenWhereTheBannerMayStandLeavesItsStripClear) {
+  Session probe;
+  toMenu(probe);
+  const Element* banner = find(probe, "BannerElement");
+  ASSERT_NE(banner, nullptr);
+  const float stripTop = banner->box().top;
+  ASSERT_GT(stripTop, 900);
+  int checked = 0;
+  for (const ScreenDef& screen : probe.rt.screens()) {
+    for (const char* hasil : {"INTJ", "KOLERIS"}) {
+      SCOPED_TRACE(screen.id + " " + hasil);
+      Session s;
+      toMenu(s);
+      s.app.state.hasil = hasil;
+      s.ads.calls.clear();
+      s.rt.goToScreen(screen.id);
+      s.frames(2);
+      const auto& calls = s.ads.calls;
+      const auto lastShow = std::find(calls.rbegin(), calls.rend(), "show_banner");
+      const auto lastHide = std::find(calls.rbegin(), calls.rend(), "hide_banner");
+      if (lastHide < lastShow) continue;  // this screen hides the banner
+      ++checked;
+      for (const DrawCmd& c : s.rt.drawList()) {
+        if (c.pass == Pass::Dialog) continue;
+        if (c.kind == DrawCmd::Kind::Sprite) {
+          const Box b = spriteBox(*c.sprite.sprite, c.sprite.x, c.sprite.y, c.sprite.xscale, c.sprite.yscale);
+          if (b.top <= 0 && b.bottom >= kDesignHeight) continue;  // the screen's background
+          EXPECT_LE(b.bottom, stripTop) << c.sprite.sprite->name;
+        }
+        if (c.kind == DrawCmd::Kind::Text) {
+          for (const PlacedLine& l : c.text.lines) {
+            if (l.text.find_first_not_of(" \t") == std::string::npos) continue;
+            EXPECT_LE(l.baseline, stripTop) << l.text;
+          }
+        }
+      }
+      for (const auto& e : s.rt.elements()) {
+        if (e->className() == "BannerElement" || e->className() == "Background") continue;
+        EXPECT_LE(e->box().bottom, stripTop) << e->className() << " takes touches in the strip";
+      }
+    }
+  }
+  EXPECT_GT(checked, 30) << "the banner was hidden almost everywhere: nothing was checked";
+}
+
+// Each screen's background is drawn first and covers the design, so nothing of the screen lies
+// under it; the banner stands on the menu and the three result screens, and only there.
+TEST(ScreenList, EveryScreenDrawsItsBackgroundFirstAndTheBannerStandsWhereItShould) {
+  const std::set<std::string> withBanner{"menu", "r_hasil", "r_hasil2", "r_hasil3"};
+  Session probe;
+  probe.start();
+  for (const ScreenDef& screen : probe.rt.screens()) {
+    SCOPED_TRACE(screen.id);
+    Session s;
+    toMenu(s);
+    s.rt.goToScreen(screen.id);
+    s.frame();
+    const DrawList& list = s.rt.drawList();
+    ASSERT_FALSE(list.empty());
+    ASSERT_EQ(list[0].kind, DrawCmd::Kind::Sprite);
+    const SpriteCmd& bg = list[0].sprite;
+    EXPECT_EQ(bg.sprite->name.substr(0, 3), "bg_");
+    const Box b = spriteBox(*bg.sprite, bg.x, bg.y, bg.xscale, bg.yscale);
+    EXPECT_TRUE(b.left <= 0 && b.top <= 0 && b.right >= kDesignWidth && b.bottom >= kDesignHeight);
+    for (std::size_t k = 1; k < list.size(); ++k) {
+      if (list[k].kind == DrawCmd::Kind::Sprite) {
+        EXPECT_NE(list[k].sprite.sprite->name.substr(0, 3), "bg_");
+      }
+    }
+    int banners = 0;
+    for (const auto& e : s.rt.elements()) banners += e->className() == "BannerElement" ? 1 : 0;
+    EXPECT_EQ(banners, withBanner.contains(screen.id) ? 1 : 0);
+  }
 }
 
 TEST(EyeDecoration, ChangesItsImageEvery200Frames) {

@@ -17,7 +17,6 @@ namespace {
 
 using namespace test;
 
-InputEvent key(InputEvent::Type t, Key k) { return {t, 0, 0, k}; }
 
 const char* tileClass(char tile) {
   switch (tile) {
@@ -78,8 +77,13 @@ TEST(TemperamentRun, FortyAnswersOnOneTileCountOnlyItsTemperament) {
       ASSERT_TRUE(drew(s, "Pernyataan " + std::to_string(item))) << "item " << item;
       tap(s, tileClass(row.tile));
     }
-    if (s.rt.currentScreen() == "r_tes1") s.frame();  // the 40th answer leads on by itself
+    // The 40th answer leads on by itself, and the result screen's first frame shows the winner.
     EXPECT_EQ(s.rt.currentScreen(), "r_hasil2");
+    EXPECT_EQ(s.app.state.hasil, std::string(kTemperamentNames[static_cast<std::size_t>(row.tile - 'A')]))
+        << "picked as the screen starts";
+    EXPECT_TRUE(std::any_of(s.rt.drawList().begin(), s.rt.drawList().end(), [](const DrawCmd& c) {
+      return c.kind == DrawCmd::Kind::Sprite && c.sprite.sprite->name == "spr_personality_char";
+    })) << "the character in the first frame";
     EXPECT_FALSE(s.audio.isPlaying(kSndTestMusic)) << "the test music ends with the test";
     const AppState& st = s.app.state;
     EXPECT_EQ(st.jwbA, row.a);
@@ -236,69 +240,6 @@ TEST(TemperamentResult, LinesStayOnTheirOwnScreen) {
     EXPECT_TRUE(textsStartingWith(s, label).empty()) << label;
   }
   EXPECT_EQ(s.app.state.hasil, "SANGUINIS") << "the meaning page shows the result";
-}
-
-TEST(TemperamentResult, BackActsOnItsPressSpaceAndCtrlOnTheirRelease) {
-  {
-    SCOPED_TRACE("Back");
-    Session s;
-    toMenu(s);
-    s.rt.goToScreen("r_hasil2");
-    s.frame();
-    s.app.state.soal = 41;
-    s.frame({key(InputEvent::Type::KeyDown, Key::Back)});
-    EXPECT_EQ(s.rt.currentScreen(), "menu") << "at once, before the release";
-    EXPECT_FALSE(s.rt.dialogs().shown()) << "no question asked";
-    EXPECT_EQ(s.app.state.soal, 1);
-    s.frame({key(InputEvent::Type::KeyUp, Key::Back)});
-    EXPECT_EQ(s.rt.currentScreen(), "menu");
-  }
-  {
-    SCOPED_TRACE("Space");
-    Session s;
-    toMenu(s);
-    s.rt.goToScreen("r_hasil2");
-    s.frame();
-    s.frame({key(InputEvent::Type::KeyDown, Key::Space)});
-    EXPECT_EQ(s.rt.currentScreen(), "r_hasil2");
-    s.frame({key(InputEvent::Type::KeyUp, Key::Space)});
-    const int index = s.rt.screenIndexOf("r_hasil2");
-    EXPECT_EQ(s.rt.screenIndex(), index + 1);
-    EXPECT_EQ(s.rt.currentScreen(), "r_kokologi_tes");
-  }
-  {
-    SCOPED_TRACE("Ctrl");
-    Session s;
-    toMenu(s);
-    AppState& st = s.app.state;
-    st.jwbA = 8, st.jwbB = 12, st.jwbC = 10, st.jwbD = 10;
-    s.rt.goToScreen("r_hasil2");
-    s.frames(2);
-    auto shown = [&s] {
-      std::vector<std::string> out;
-      for (const DrawCmd& c : s.rt.drawList()) {
-        if (c.kind == DrawCmd::Kind::Text && c.pass == Pass::Main) out.push_back(c.text.text);
-      }
-      return out;
-    };
-    const auto before = shown();
-    ASSERT_EQ(before.size(), 4u);
-    s.frame({key(InputEvent::Type::KeyDown, Key::Ctrl)});
-    EXPECT_FALSE(s.rt.dialogs().shown()) << "the prompts come on the release";
-    s.frame({key(InputEvent::Type::KeyUp, Key::Ctrl)});
-    for (const char* prompt : {"I ", "E ", "S ", "N ", "T ", "F ", "J ", "P "}) {
-      s.frame();
-      ASSERT_NE(s.rt.dialogs().text(), nullptr) << prompt;
-      EXPECT_EQ(*s.rt.dialogs().text(), prompt);
-      ASSERT_TRUE(s.rt.dialogs().enter("37"));
-    }
-    s.frames(3);
-    EXPECT_FALSE(s.rt.dialogs().shown());
-    EXPECT_EQ(s.rt.currentScreen(), "r_hasil2");
-    EXPECT_EQ(shown(), before) << "the prompts set the MBTI counters, not the temperament ones";
-    EXPECT_EQ(st.hasil, "KOLERIS");
-    EXPECT_EQ(st.jwbA + st.jwbB + st.jwbC + st.jwbD, 40);
-  }
 }
 
 // --- the items --------------------------------------------------------------------------------

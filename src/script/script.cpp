@@ -1,10 +1,13 @@
 #include "script/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#include "engine/services.h"
 
 namespace sel {
 namespace {
@@ -86,8 +89,34 @@ constexpr std::size_t kEchoMessage = 2000;
 std::string inQuotes(std::string_view s) { return "\"" + echo(s, kEchoValue) + "\""; }
 
 // A selector is CLASS, CLASS K or CLASS "LABEL": one or two words.
-bool selectorFits(std::size_t from, std::size_t to) {
-  return to > from && to - from <= 2;
+bool selectorFits(std::size_t words) { return words == 1 || words == 2; }
+
+bool intInRange(const std::string& s, long long lo, long long hi, long long* out = nullptr) {
+  long long v = 0;
+  if (!isInt(s, &v) || v < lo || v > hi) return false;
+  if (out) *out = v;
+  return true;
+}
+
+// The leading lower-case words of a usage name its command: "expect no ad OPERATION" is the
+// command "expect no ad" with one argument.
+std::vector<std::string_view> nameOf(std::string_view usage) {
+  std::vector<std::string_view> out;
+  std::size_t k = 0;
+  while (k < usage.size()) {
+    const std::size_t end = std::min(usage.find(' ', k), usage.size());
+    const std::string_view word = usage.substr(k, end - k);
+    const bool plain = std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (!plain) break;
+    out.push_back(word);
+    k = end + 1;
+  }
+  return out;
+}
+
+// An ad call matches an operation by its name alone or by its name and leading arguments.
+bool adCallIs(const std::string& call, const std::string& op) {
+  return call == op || call.rfind(op + " ", 0) == 0;
 }
 
 }  // namespace
@@ -130,118 +159,9 @@ bool ScriptRunner::tokenize(const std::string& line, std::vector<std::string>& w
   return true;
 }
 
-// Returns an empty string when the words make a well-formed command, else what is wrong.
-std::string ScriptRunner::checkSyntax(const Words& w) {
-  const std::string& c = w[0];
-  const std::size_t n = w.size();
-  if (c == "wait") {
-    long long frames = -1;
-    return n == 2 && isInt(w[1], &frames) && frames >= 0 && frames <= INT32_MAX ? "" : "usage: wait N";
-  }
-  if (c == "tap") return selectorFits(1, n) ? "" : "usage: tap ELEMENT";
-  if (c == "press" || c == "release") {
-    double x = 0, y = 0;
-    if (n == 3 && isNumber(w[1], &x) && isNumber(w[2], &y)) {
-      return std::fabs(x) <= 1e6 && std::fabs(y) <= 1e6 ? "" : "a coordinate out of range";
-    }
-    return selectorFits(1, n) ? "" : "usage: " + c + " ELEMENT | " + c + " X Y";
-  }
-  if (c == "key") {
-    return n == 3 && oneOf(w[1], {"down", "up"}) && oneOf(w[2], {"back", "space", "ctrl"})
-               ? ""
-               : "usage: key down|up back|space|ctrl";
-  }
-  if (c == "answer") {
-    return n == 2 && oneOf(w[1], {"ok", "yes", "no", "cancel"}) ? ""
-                                                                 : "usage: answer ok|yes|no|cancel";
-  }
-  if (c == "enter") return n == 2 ? "" : "usage: enter TEXT";
-  if (c == "set") {
-    long long v = 0;
-    const bool fits = n == 3 && isStateField(w[1]) &&
-                      (w[1] == "hasil" || (isInt(w[2], &v) && v >= INT32_MIN && v <= INT32_MAX));
-    return fits ? "" : "usage: set FIELD VALUE (an integer for every field but hasil)";
-  }
-  if (c == "go") return n == 2 ? "" : "usage: go SCREEN";
-  if (c == "platform") return n == 2 && oneOf(w[1], {"ios", "android"}) ? "" : "usage: platform ios|android";
-  if (c == "shot") return n == 2 ? "" : "usage: shot FILE.png";
-  if (c == "print") return n == 2 && w[1] == "state" ? "" : "usage: print state";
-  if (c != "expect") return "unknown command " + inQuotes(c);
-  if (n < 2) return "usage: expect WHAT ...";
-  const std::string& what = w[1];
-  if (what == "screen" || what == "text" || what == "dialog" || what == "playing" ||
-      what == "stopped" || what == "link" || what == "ad") {
-    return n == 3 ? "" : "usage: expect " + what + " VALUE";
-  }
-  if (what == "state") return n == 4 && isStateField(w[2]) ? "" : "usage: expect state FIELD VALUE";
-  if (what == "no") {
-    if (n == 4 && w[2] == "text") return "";
-    if (n == 3 && w[2] == "dialog") return "";
-    return "usage: expect no text TEXT | expect no dialog";
-  }
-  if (what == "count") return n == 4 && isInt(w[3]) ? "" : "usage: expect count CLASS N";
-  if (what == "element") {
-    if (n < 5 || !selectorFits(2, n - 2)) return "usage: expect element ELEMENT FIELD VALUE";
-    if (!oneOf(w[n - 2], {"x", "y", "xscale", "yscale", "tint", "alpha", "visible"})) {
-      return "unknown element field " + inQuotes(w[n - 2]);
-    }
-    double v = 0;
-    return parseValue(w[n - 1], v) ? "" : "not a number: " + inQuotes(w[n - 1]);
-  }
-  return "unknown expectation " + inQuotes(what);
-}
-
 ScriptResult ScriptRunner::runText(const std::string& script) {
   std::istringstream in(script);
   return run(in);
-}
-
-ScriptResult ScriptRunner::run(std::istream& script) {
-  const auto result = [](int status, const std::string& message) {
-    return ScriptResult{status, echo(message, kEchoMessage)};
-  };
-  std::vector<Line> lines;
-  std::string text;
-  int number = 1;
-  for (; std::getline(script, text); ++number) {
-    Line l{number, {}};
-    if (!tokenize(text, l.words)) return result(2, "line " + std::to_string(number) + ": malformed: a quote is not closed");
-    if (l.words.empty()) continue;
-    if (std::string why = checkSyntax(l.words); !why.empty()) {
-      return result(2, "line " + std::to_string(number) + ": malformed: " + why);
-    }
-    lines.push_back(std::move(l));
-  }
-  // A read that failed (a directory, a device error) is no script that ended.
-  if (script.bad()) return result(2, "cannot read the script at line " + std::to_string(number));
-  for (const Line& l : lines) {
-    std::string failure;
-    try {
-      failure = execute(l.words);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
-    if (!failure.empty()) return result(1, "line " + std::to_string(l.number) + ": " + failure);
-  }
-  return {0, ""};
-}
-
-const Element* ScriptRunner::findElement(const Words& w, std::size_t at, std::size_t end,
-                                         std::string& why) const {
-  const std::string& cls = w[at];
-  long long k = 0;
-  const bool byIndex = at + 1 < end && isInt(w[at + 1], &k);
-  const std::string* label = nullptr;
-  if (!byIndex && at + 1 < end) label = &w[at + 1];
-  long long seen = 0;
-  for (const auto& e : session_.rt.elements()) {
-    if (e->className() != cls) continue;
-    ++seen;
-    if (byIndex ? seen == k : (!label || e->label() == *label)) return e.get();
-  }
-  why = "no element " + echo(cls, kEchoValue) + (byIndex ? " " + std::to_string(k) : label ? " " + inQuotes(*label) : "") +
-        " on screen " + session_.rt.currentScreen();
-  return nullptr;
 }
 
 bool ScriptRunner::drewText(const std::string& text) const {
@@ -255,145 +175,330 @@ bool ScriptRunner::drewText(const std::string& text) const {
   return false;
 }
 
-std::string ScriptRunner::execute(const Words& w) {
-  const std::string& c = w[0];
-  if (c == "platform") {
-    if (session_.started()) return "platform must come before the first frame";
-    session_.device.ios = w[1] == "ios";
-    return "";
-  }
-  session_.start();
-  if (c == "wait") {
-    const int n = std::stoi(w[1]);
-    for (int k = 0; k < n; ++k) {
-      session_.frame(queued_);
-      queued_.clear();
-    }
-    return "";
-  }
-  if (c == "tap" || ((c == "press" || c == "release") && !(w.size() == 3 && isNumber(w[1])))) {
-    std::string why;
-    const Element* e = findElement(w, 1, w.size(), why);
-    if (!e) return why;
-    const Box b = e->box();
-    const float x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
-    if (c != "release") queued_.push_back({InputEvent::Type::PointerDown, x, y});
-    if (c != "press") queued_.push_back({InputEvent::Type::PointerUp, x, y});
-    return "";
-  }
-  if (c == "press" || c == "release") {
-    const auto type = c == "press" ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-    queued_.push_back({type, std::stof(w[1]), std::stof(w[2])});
-    return "";
-  }
-  if (c == "key") {
-    const Key k = w[2] == "back" ? Key::Back : w[2] == "space" ? Key::Space : Key::Ctrl;
-    queued_.push_back({w[1] == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, 0, 0, k});
-    return "";
-  }
-  if (c == "answer") {
-    const auto b = w[1] == "ok"    ? Dialogs::Button::Ok
-                   : w[1] == "yes" ? Dialogs::Button::Yes
-                   : w[1] == "no"  ? Dialogs::Button::No
-                                   : Dialogs::Button::Cancel;
-    std::string why;
-    return session_.rt.dialogs().answer(b, &why) ? "" : "cannot answer " + w[1] + ": " + why;
-  }
-  if (c == "enter") {
-    std::string why;
-    return session_.rt.dialogs().enter(w[1], &why) ? "" : "cannot enter " + inQuotes(w[1]) + ": " + why;
-  }
-  if (c == "set") {
-    if (w[1] == "hasil") {
-      session_.app.state.hasil = w[2];
-      return "";
-    }
-    long long v = 0;
-    if (!isInt(w[2], &v) || v < INT32_MIN || v > INT32_MAX) return "not an integer: " + inQuotes(w[2]);
-    *session_.app.state.intField(w[1]) = static_cast<int>(v);
-    return "";
-  }
-  if (c == "go") {
-    session_.rt.goToScreen(w[1]);
-    return "";
-  }
-  if (c == "shot") {
-    std::string why;
-    if (!shot_) return "no screenshots in this run";
-    return shot_(session_.rt.drawList(), w[1], why) ? "" : "shot failed: " + why;
-  }
-  if (c == "print") {
-    out_ << session_.app.state.describe() << '\n';
-    return "";
-  }
-  return expect(w);
+// --- the commands -----------------------------------------------------------------------------
+
+// One row per form of a command. `fits` is false when the words do not make this form; a reason
+// in `why` says they were meant for it and ends the search for another form of the same name.
+struct ScriptRunner::Command {
+  std::string_view usage;
+  bool (*fits)(Args a, std::string& why);
+  std::string (*run)(ScriptRunner& r, Args a);
+  bool beforeStart = false;  // runs before the app's first frame; every other command starts it
+};
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
+  using R = ScriptRunner;
+  const auto none = [](Args a, std::string&) { return a.empty(); };
+  const auto one = [](Args a, std::string&) { return a.size() == 1; };
+  const auto selector = [](Args a, std::string&) { return selectorFits(a.size()); };
+  const auto point = [](Args a, std::string& why) {
+    double x = 0, y = 0;
+    if (a.size() != 2 || !isNumber(a[0], &x) || !isNumber(a[1], &y)) return false;
+    if (std::fabs(x) > 1e6 || std::fabs(y) > 1e6) why = "a coordinate out of range";
+    return why.empty();
+  };
+  static const std::vector<Command> table{
+      {"wait N",
+       [](Args a, std::string&) { return a.size() == 1 && intInRange(a[0], 0, INT32_MAX); },
+       [](R& r, Args a) {
+         const int n = std::stoi(a[0]);
+         for (int k = 0; k < n; ++k) {
+           r.session_.frame(r.queued_);
+           r.queued_.clear();
+         }
+         return std::string();
+       }},
+      {"tap ELEMENT", selector, [](R& r, Args a) { return r.pointer(a, true, true); }},
+      {"press X Y", point, [](R& r, Args a) { return r.pointAt(a, InputEvent::Type::PointerDown); }},
+      {"press ELEMENT", selector, [](R& r, Args a) { return r.pointer(a, true, false); }},
+      {"release X Y", point, [](R& r, Args a) { return r.pointAt(a, InputEvent::Type::PointerUp); }},
+      {"release ELEMENT", selector, [](R& r, Args a) { return r.pointer(a, false, true); }},
+      // A release of a key that is not down goes to the app as it is, as a window's would (a
+      // key held when the window took the focus): the app lets it pass.
+      {"key down|up back|space|ctrl",
+       [](Args a, std::string&) {
+         return a.size() == 2 && oneOf(a[0], {"down", "up"}) && oneOf(a[1], {"back", "space", "ctrl"});
+       },
+       [](R& r, Args a) {
+         const Key k = a[1] == "back" ? Key::Back : a[1] == "space" ? Key::Space : Key::Ctrl;
+         r.queued_.push_back({a[0] == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, 0, 0, k});
+         return std::string();
+       }},
+      {"answer ok|yes|no|cancel",
+       [](Args a, std::string&) { return a.size() == 1 && oneOf(a[0], {"ok", "yes", "no", "cancel"}); },
+       [](R& r, Args a) {
+         const auto b = a[0] == "ok"    ? Dialogs::Button::Ok
+                        : a[0] == "yes" ? Dialogs::Button::Yes
+                        : a[0] == "no"  ? Dialogs::Button::No
+                                        : Dialogs::Button::Cancel;
+         std::string why;
+         return r.session_.rt.dialogs().answer(b, &why) ? "" : "cannot answer " + a[0] + ": " + why;
+       }},
+      {"enter TEXT", one,
+       [](R& r, Args a) {
+         std::string why;
+         return r.session_.rt.dialogs().enter(a[0], &why) ? "" : "cannot enter " + inQuotes(a[0]) + ": " + why;
+       }},
+      {"set FIELD VALUE",
+       [](Args a, std::string& why) {
+         if (a.size() == 2 && isStateField(a[0]) && (a[0] == "hasil" || intInRange(a[1], INT32_MIN, INT32_MAX))) {
+           return true;
+         }
+         why = "usage: set FIELD VALUE (an integer for every field but hasil)";
+         return false;
+       },
+       [](R& r, Args a) {
+         AppState& st = r.session_.app.state;
+         if (a[0] == "hasil") {
+           st.hasil = a[1];
+         } else {
+           *st.intField(a[0]) = std::stoi(a[1]);
+         }
+         return std::string();
+       }},
+      {"go SCREEN", one,
+       [](R& r, Args a) {
+         r.session_.rt.goToScreen(a[0]);
+         return std::string();
+       }},
+      {"platform ios|android",
+       [](Args a, std::string&) { return a.size() == 1 && oneOf(a[0], {"ios", "android"}); },
+       [](R& r, Args a) {
+         if (r.session_.started()) return std::string("platform must come before the first frame");
+         r.session_.device.ios = a[0] == "ios";
+         return std::string();
+       },
+       true},
+      // An event record from the ad service, delivered at the start of the next frame. It comes
+      // from the ad sender unless `id=` says otherwise.
+      {"ad event TYPE [FIELD=VALUE ...]",
+       [](Args a, std::string& why) {
+         if (a.empty()) return false;
+         bool id = false, loaded = false;
+         for (std::size_t k = 1; k < a.size(); ++k) {
+           const std::size_t eq = a[k].find('=');
+           const std::string field = a[k].substr(0, eq);
+           bool& seen = field == "id" ? id : loaded;
+           if (eq == std::string::npos || (field != "id" && field != "loaded") || seen ||
+               !intInRange(a[k].substr(eq + 1), INT32_MIN, INT32_MAX)) {
+             why = "not a field of an ad event: " + inQuotes(a[k]) + " (id=N or loaded=N, once each)";
+             return false;
+           }
+           seen = true;
+         }
+         return true;
+       },
+       [](R& r, Args a) {
+         AdEvent e{kAdNotificationId, a[0], std::nullopt};
+         for (std::size_t k = 1; k < a.size(); ++k) {
+           const std::size_t eq = a[k].find('=');
+           const int v = std::stoi(a[k].substr(eq + 1));
+           if (a[k].compare(0, eq, "id") == 0) e.id = v;
+           else e.loaded = v;
+         }
+         r.session_.ads.pending.push_back(std::move(e));
+         return std::string();
+       }},
+      {"expect screen NAME", one,
+       [](R& r, Args a) {
+         const std::string& found = r.session_.rt.currentScreen();
+         return found == a[0] ? "" : "expected screen " + inQuotes(a[0]) + ", found " + found;
+       }},
+      {"expect state FIELD VALUE",
+       [](Args a, std::string&) { return a.size() == 2 && isStateField(a[0]); },
+       [](R& r, Args a) {
+         const AppState& st = r.session_.app.state;
+         const std::string found = a[0] == "hasil" ? st.hasil : std::to_string(*r.session_.app.state.intField(a[0]));
+         return found == a[1] ? "" : "expected " + a[0] + " " + inQuotes(a[1]) + ", found " + inQuotes(found);
+       }},
+      {"expect text \"TEXT\"", one,
+       [](R& r, Args a) {
+         return r.drewText(a[0]) ? "" : "expected text " + inQuotes(a[0]) + " in the last frame";
+       }},
+      {"expect no text \"TEXT\"", one,
+       [](R& r, Args a) {
+         return r.drewText(a[0]) ? "expected no text " + inQuotes(a[0]) + ", but it was drawn" : "";
+       }},
+      {"expect dialog \"TEXT\"", one,
+       [](R& r, Args a) {
+         const std::string* t = r.session_.rt.dialogs().text();
+         if (!t) return "expected dialog " + inQuotes(a[0]) + ", found none";
+         return *t == a[0] ? "" : "expected dialog " + inQuotes(a[0]) + ", found " + inQuotes(*t);
+       }},
+      {"expect no dialog", none,
+       [](R& r, Args) {
+         const std::string* t = r.session_.rt.dialogs().text();
+         return t ? "expected no dialog, found " + inQuotes(*t) : "";
+       }},
+      {"expect playing SOUND", one,
+       [](R& r, Args a) {
+         return r.session_.audio.isPlaying(a[0]) ? "" : "expected " + inQuotes(a[0]) + " playing, found it stopped";
+       }},
+      {"expect stopped SOUND", one,
+       [](R& r, Args a) {
+         return r.session_.audio.isPlaying(a[0]) ? "expected " + inQuotes(a[0]) + " stopped, found it playing" : "";
+       }},
+      {"expect element ELEMENT FIELD VALUE",
+       [](Args a, std::string& why) {
+         if (a.size() < 3 || !selectorFits(a.size() - 2)) return false;
+         const std::string& field = a[a.size() - 2];
+         double v = 0;
+         if (!oneOf(field, {"x", "y", "xscale", "yscale", "tint", "alpha", "visible"})) {
+           why = "unknown element field " + inQuotes(field);
+         } else if (!parseValue(a.back(), v)) {
+           why = "not a number: " + inQuotes(a.back());
+         }
+         return why.empty();
+       },
+       [](R& r, Args a) { return r.expectElement(a); }},
+      {"expect count CLASS N",
+       [](Args a, std::string&) { return a.size() == 2 && isInt(a[1]); },
+       [](R& r, Args a) {
+         long long n = 0;
+         for (const auto& e : r.session_.rt.elements()) n += e->className() == a[0] ? 1 : 0;
+         return std::to_string(n) == a[1] ? ""
+                                          : "expected " + a[1] + " of " + inQuotes(a[0]) + ", found " + std::to_string(n);
+       }},
+      {"expect link \"TEXT\"", one,
+       [](R& r, Args a) {
+         const auto& links = r.session_.browser.links;
+         if (links.empty()) return "expected a link containing " + inQuotes(a[0]) + ", none was opened";
+         return links.back().url.find(a[0]) != std::string::npos
+                    ? ""
+                    : "expected a link containing " + inQuotes(a[0]) + ", found " + inQuotes(links.back().url);
+       }},
+      {"expect ad OPERATION", one, [](R& r, Args a) { return r.expectAd(a); }},
+      {"expect no ad OPERATION", one, [](R& r, Args a) { return r.expectNoAd(a); }},
+      {"expect ad order OPERATION ...", [](Args a, std::string&) { return !a.empty(); },
+       [](R& r, Args a) { return r.expectAdOrder(a); }},
+      {"shot FILE.png", one,
+       [](R& r, Args a) {
+         std::string why;
+         if (!r.shot_) return std::string("no screenshots in this run");
+         return r.shot_(r.session_.rt.drawList(), a[0], why) ? "" : "shot failed: " + why;
+       }},
+      {"print state", none,
+       [](R& r, Args) {
+         r.out_ << r.session_.app.state.describe() << '\n';
+         return std::string();
+       }},
+  };
+  return table;
 }
 
-std::string ScriptRunner::expect(const Words& w) {
-  const std::string& what = w[1];
-  const Runtime& rt = session_.rt;
-  if (what == "screen") {
-    return rt.currentScreen() == w[2] ? "" : "expected screen " + inQuotes(w[2]) + ", found " + rt.currentScreen();
-  }
-  if (what == "state") {
-    const AppState& st = session_.app.state;
-    std::string found;
-    if (w[2] == "hasil") {
-      found = st.hasil;
-    } else {
-      found = std::to_string(*session_.app.state.intField(w[2]));
-    }
-    return found == w[3] ? "" : "expected " + w[2] + " " + inQuotes(w[3]) + ", found " + inQuotes(found);
-  }
-  if (what == "text") return drewText(w[2]) ? "" : "expected text " + inQuotes(w[2]) + " in the last frame";
-  if (what == "no") {
-    if (w[2] == "text") {
-      return drewText(w[3]) ? "expected no text " + inQuotes(w[3]) + ", but it was drawn" : "";
-    }
-    const std::string* t = session_.rt.dialogs().text();
-    return t ? "expected no dialog, found " + inQuotes(*t) : "";
-  }
-  if (what == "dialog") {
-    const std::string* t = session_.rt.dialogs().text();
-    if (!t) return "expected dialog " + inQuotes(w[2]) + ", found none";
-    return *t == w[2] ? "" : "expected dialog " + inQuotes(w[2]) + ", found " + inQuotes(*t);
-  }
-  if (what == "playing" || what == "stopped") {
-    const bool playing = session_.audio.isPlaying(w[2]);
-    if (playing == (what == "playing")) return "";
-    return "expected " + inQuotes(w[2]) + " " + what + ", found it " + (playing ? "playing" : "stopped");
-  }
-  if (what == "count") {
-    long long n = 0;
-    for (const auto& e : rt.elements()) n += e->className() == w[2] ? 1 : 0;
-    return std::to_string(n) == w[3] ? "" : "expected " + w[3] + " of " + inQuotes(w[2]) + ", found " + std::to_string(n);
-  }
-  if (what == "link") {
-    const auto& links = session_.browser.links;
-    if (links.empty()) return "expected a link containing " + inQuotes(w[2]) + ", none was opened";
-    return links.back().url.find(w[2]) != std::string::npos
-               ? ""
-               : "expected a link containing " + inQuotes(w[2]) + ", found " + inQuotes(links.back().url);
-  }
-  if (what == "ad") {
-    const auto& calls = session_.ads.calls;
-    bool found = false;
-    for (std::size_t k = adSeen_; k < calls.size() && !found; ++k) {
-      found = calls[k] == w[2] || calls[k].rfind(w[2] + " ", 0) == 0;
-    }
-    adSeen_ = calls.size();
-    return found ? "" : "expected ad service call " + inQuotes(w[2]) + " since the last check";
-  }
-  return expectElement(w);
+std::vector<std::string_view> ScriptRunner::grammar() {
+  std::vector<std::string_view> out;
+  for (const Command& c : commands()) out.push_back(c.usage);
+  return out;
 }
 
-std::string ScriptRunner::expectElement(const Words& w) {
+// The longest name that the line begins with picks the command; of its forms, the first that
+// fits. A line that names none gets the forms that come closest.
+const ScriptRunner::Command* ScriptRunner::parse(const Words& w, std::string& why) {
+  std::size_t longest = 0, closest = 0;
+  for (const Command& c : commands()) {
+    const auto name = nameOf(c.usage);
+    std::size_t same = 0;
+    while (same < name.size() && same < w.size() && name[same] == w[same]) ++same;
+    if (same == name.size()) longest = std::max(longest, same);
+    closest = std::max(closest, same);
+  }
+  std::string forms;
+  for (const Command& c : commands()) {
+    const auto name = nameOf(c.usage);
+    const std::size_t len = longest > 0 ? longest : closest;
+    if (name.size() < len || !std::equal(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(len), w.begin())) {
+      continue;
+    }
+    if (longest > 0 && name.size() != longest) continue;
+    forms += (forms.empty() ? "" : " | ") + std::string(c.usage);
+    if (longest == 0) continue;
+    if (c.fits(Args(w).subspan(longest), why)) return &c;
+    if (!why.empty()) return nullptr;
+  }
+  if (closest == 0) {
+    why = "unknown command " + inQuotes(w[0]);
+  } else if (longest == 0 && closest == 1 && w[0] == "expect") {
+    why = w.size() < 2 ? "usage: expect WHAT ..." : "unknown expectation " + inQuotes(w[1]);
+  } else {
+    why = "usage: " + forms;
+  }
+  return nullptr;
+}
+
+ScriptResult ScriptRunner::run(std::istream& script) {
+  const auto result = [](int status, const std::string& message) {
+    return ScriptResult{status, echo(message, kEchoMessage)};
+  };
+  std::vector<Line> lines;
+  std::string text;
+  int number = 1;
+  for (; std::getline(script, text); ++number) {
+    Line l{number, {}, nullptr};
+    if (!tokenize(text, l.words)) return result(2, "line " + std::to_string(number) + ": malformed: a quote is not closed");
+    if (l.words.empty()) continue;
+    std::string why;
+    l.command = parse(l.words, why);
+    if (!l.command) return result(2, "line " + std::to_string(number) + ": malformed: " + why);
+    lines.push_back(std::move(l));
+  }
+  // A read that failed (a directory, a device error) is no script that ended.
+  if (script.bad()) return result(2, "cannot read the script at line " + std::to_string(number));
+  for (const Line& l : lines) {
+    std::string failure;
+    try {
+      if (!l.command->beforeStart) session_.start();
+      failure = l.command->run(*this, Args(l.words).subspan(nameOf(l.command->usage).size()));
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) return result(1, "line " + std::to_string(l.number) + ": " + failure);
+  }
+  return {0, ""};
+}
+
+// --- what the commands do ---------------------------------------------------------------------
+
+std::string ScriptRunner::pointAt(Args a, InputEvent::Type t) {
+  queued_.push_back({t, std::stof(a[0]), std::stof(a[1])});
+  return "";
+}
+
+std::string ScriptRunner::pointer(Args a, bool down, bool up) {
   std::string why;
-  const Element* e = findElement(w, 2, w.size() - 2, why);
+  const Element* e = findElement(a, why);
   if (!e) return why;
-  const std::string& field = w[w.size() - 2];
+  const Box b = e->box();
+  const float x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+  if (down) queued_.push_back({InputEvent::Type::PointerDown, x, y});
+  if (up) queued_.push_back({InputEvent::Type::PointerUp, x, y});
+  return "";
+}
+
+const Element* ScriptRunner::findElement(Args selector, std::string& why) const {
+  const std::string& cls = selector[0];
+  long long k = 0;
+  const bool byIndex = selector.size() > 1 && isInt(selector[1], &k);
+  const std::string* label = !byIndex && selector.size() > 1 ? &selector[1] : nullptr;
+  long long seen = 0;
+  for (const auto& e : session_.rt.elements()) {
+    if (e->className() != cls) continue;
+    ++seen;
+    if (byIndex ? seen == k : (!label || e->label() == *label)) return e.get();
+  }
+  why = "no element " + echo(cls, kEchoValue) +
+        (byIndex ? " " + std::to_string(k) : label ? " " + inQuotes(*label) : "") + " on screen " +
+        session_.rt.currentScreen();
+  return nullptr;
+}
+
+std::string ScriptRunner::expectElement(Args a) const {
+  std::string why;
+  const Element* e = findElement(a.first(a.size() - 2), why);
+  if (!e) return why;
+  const std::string& field = a[a.size() - 2];
   double want = 0;
-  parseValue(w.back(), want);
+  parseValue(a.back(), want);
   const double found = field == "x"        ? e->x
                        : field == "y"      ? e->y
                        : field == "xscale" ? e->xscale
@@ -403,8 +508,39 @@ std::string ScriptRunner::expectElement(const Words& w) {
                                            : (e->visible ? 1.0 : 0.0);
   if (std::fabs(found - want) <= 1e-4) return "";
   std::ostringstream out;
-  out << "expected " << e->className() << ' ' << field << ' ' << w.back() << ", found " << found;
+  out << "expected " << e->className() << ' ' << field << ' ' << a.back() << ", found " << found;
   return out.str();
+}
+
+// `expect ad` uses up every call made so far, found or not; the two that follow only look at
+// the calls since then.
+std::string ScriptRunner::expectAd(Args a) {
+  const auto& calls = session_.ads.calls;
+  const bool found = std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(adSeen_, calls.size())),
+                                 calls.end(), [&](const std::string& c) { return adCallIs(c, a[0]); });
+  adSeen_ = calls.size();
+  return found ? "" : "expected ad service call " + inQuotes(a[0]) + " since the last check";
+}
+
+std::string ScriptRunner::expectNoAd(Args a) const {
+  const auto& calls = session_.ads.calls;
+  for (std::size_t k = adSeen_; k < calls.size(); ++k) {
+    if (adCallIs(calls[k], a[0])) return "expected no ad service call " + inQuotes(a[0]) + ", found " + inQuotes(calls[k]);
+  }
+  return "";
+}
+
+std::string ScriptRunner::expectAdOrder(Args a) const {
+  const auto& calls = session_.ads.calls;
+  std::size_t next = 0;
+  for (std::size_t k = adSeen_; k < calls.size() && next < a.size(); ++k) {
+    if (adCallIs(calls[k], a[next])) ++next;
+  }
+  if (next == a.size()) return "";
+  std::string made;
+  for (std::size_t k = adSeen_; k < calls.size(); ++k) made += (made.empty() ? "" : ", ") + calls[k];
+  return "expected ad service call " + inQuotes(a[next]) + (next > 0 ? " after " + inQuotes(a[next - 1]) : "") +
+         " since the last check; the calls were: " + (made.empty() ? "none" : echo(made, kEchoValue));
 }
 
 }  // namespace sel

@@ -2,9 +2,14 @@
 // The automation script: one command a line, run against a Session. Input commands queue events
 // for the next frame; only `wait` runs frames; `expect` and `shot` look at the last frame.
 // Exit status: 0 when the script runs to its end, 1 on a failed expect, 2 on a malformed line.
+//
+// Every command is one row of the table in script.cpp: the words that name it, its grammar as
+// the README gives it, the check made before anything runs, and what it does.
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/session.h"
@@ -30,25 +35,36 @@ class ScriptRunner {
   // \" and \\ inside quotes, # outside quotes starts a comment. False on an open quote.
   [[nodiscard]] static bool tokenize(const std::string& line, std::vector<std::string>& words);
 
+  // The grammar of every command, one form a line, in the table's order.
+  [[nodiscard]] static std::vector<std::string_view> grammar();
+
  private:
+  using Args = std::span<const std::string>;  // the words after the command's name
+  struct Command;
   struct Line {
     int number;
     std::vector<std::string> words;
+    const Command* command;
   };
-  [[nodiscard]] static std::string checkSyntax(const std::vector<std::string>& w);
-  [[nodiscard]] std::string execute(const std::vector<std::string>& w);
-  [[nodiscard]] std::string expect(const std::vector<std::string>& w);
-  [[nodiscard]] std::string expectElement(const std::vector<std::string>& w);
-  // The selector is w[at .. end): CLASS, CLASS K or CLASS "LABEL".
-  [[nodiscard]] const Element* findElement(const std::vector<std::string>& w, std::size_t at,
-                                           std::size_t end, std::string& why) const;
+  [[nodiscard]] static const std::vector<Command>& commands();
+  // The row a line's words make, or nullptr with what is wrong.
+  [[nodiscard]] static const Command* parse(const std::vector<std::string>& w, std::string& why);
+
+  std::string pointer(Args a, bool down, bool up);
+  std::string pointAt(Args a, InputEvent::Type t);
+  std::string expectAd(Args a);
+  std::string expectNoAd(Args a) const;
+  std::string expectAdOrder(Args a) const;
+  std::string expectElement(Args a) const;
+  // The selector is CLASS, CLASS K or CLASS "LABEL".
+  [[nodiscard]] const Element* findElement(Args selector, std::string& why) const;
   [[nodiscard]] bool drewText(const std::string& text) const;
 
   Session& session_;
   ShotFn shot_;
   std::ostream& out_;
   std::vector<InputEvent> queued_;
-  std::size_t adSeen_ = 0;
+  std::size_t adSeen_ = 0;  // ad calls before this one were looked at by an `expect ad`
 };
 
 }  // namespace sel
