@@ -164,13 +164,13 @@ std::string ScriptRunner::checkSyntax(const Words& w) {
   }
   if (c == "go") return n == 2 ? "" : "usage: go SCREEN";
   if (c == "platform") return n == 2 && oneOf(w[1], {"ios", "android"}) ? "" : "usage: platform ios|android";
-  if (c == "shot") return n == 2 ? "" : "usage: shot FILE.png";
+  if (c == "shot") return n == 2 || (n == 3 && w[1] == "card") ? "" : "usage: shot FILE.png | shot card FILE.png";
   if (c == "print") return n == 2 && w[1] == "state" ? "" : "usage: print state";
   if (c != "expect") return "unknown command " + inQuotes(c);
   if (n < 2) return "usage: expect WHAT ...";
   const std::string& what = w[1];
   if (what == "screen" || what == "text" || what == "dialog" || what == "playing" ||
-      what == "stopped" || what == "link" || what == "ad") {
+      what == "stopped" || what == "link" || what == "ad" || what == "shared") {
     return n == 3 ? "" : "usage: expect " + what + " VALUE";
   }
   if (what == "state") return n == 4 && isStateField(w[2]) ? "" : "usage: expect state FIELD VALUE";
@@ -244,8 +244,10 @@ const Element* ScriptRunner::findElement(const Words& w, std::size_t at, std::si
   return nullptr;
 }
 
-bool ScriptRunner::drewText(const std::string& text) const {
-  for (const DrawCmd& c : session_.rt.drawList()) {
+namespace {
+
+bool listDrew(const DrawList& list, const std::string& text) {
+  for (const DrawCmd& c : list) {
     if (c.kind != DrawCmd::Kind::Text) continue;
     if (c.text.text == text) return true;
     for (const PlacedLine& l : c.text.lines) {
@@ -253,6 +255,23 @@ bool ScriptRunner::drewText(const std::string& text) const {
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool ScriptRunner::drewText(const std::string& text) const { return listDrew(session_.rt.drawList(), text); }
+
+// `shot card FILE.png` and `expect shared TEXT` look at the last card handed to the platform.
+std::string ScriptRunner::cardCommand(const Words& w) {
+  const auto& cards = session_.sharing.cards;
+  if (cards.empty()) return "no result card has been shared";
+  if (w[0] == "shot") {
+    std::string why;
+    if (!cardShot_) return "no screenshots in this run";
+    return cardShot_(cards.back(), w[2], why) ? "" : "shot failed: " + why;
+  }
+  return listDrew(cards.back().picture, w[2]) ? ""
+                                              : "expected text " + inQuotes(w[2]) + " on the last shared card";
 }
 
 std::string ScriptRunner::execute(const Words& w) {
@@ -317,6 +336,7 @@ std::string ScriptRunner::execute(const Words& w) {
     session_.rt.goToScreen(w[1]);
     return "";
   }
+  if (c == "shot" && w.size() == 3) return cardCommand(w);
   if (c == "shot") {
     std::string why;
     if (!shot_) return "no screenshots in this run";
@@ -345,6 +365,7 @@ std::string ScriptRunner::expect(const Words& w) {
     }
     return found == w[3] ? "" : "expected " + w[2] + " " + inQuotes(w[3]) + ", found " + inQuotes(found);
   }
+  if (what == "shared") return cardCommand(w);
   if (what == "text") return drewText(w[2]) ? "" : "expected text " + inQuotes(w[2]) + " in the last frame";
   if (what == "no") {
     if (w[2] == "text") {
