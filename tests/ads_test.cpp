@@ -335,9 +335,10 @@ TEST(SimulatedAds, WhenEveryLoadFailsNothingShowsAndRetriesAreSpaced) {
   RecordingAudio audio;
   RecordingBrowser browser;
   RecordingDevice device;
+  NullSharing sharing;
   FontSet fonts(assetDir() / "fonts");
   SimulatedAdService ads(1920, 1080, {.failLoads = true, .foreignEvents = true});
-  AppAssembly app(Services{audio, browser, device}, ads, fonts);
+  AppAssembly app(Services{audio, browser, device, sharing}, ads, fonts);
   Runtime& rt = app.runtime();
   app.start();
   for (int k = 0; k < 600; ++k) {

@@ -112,8 +112,9 @@ class RuntimeTest : public ::testing::Test {
   RecordingAudio audio;
   RecordingBrowser browser;
   RecordingDevice device;
+  RecordingSharing sharing;
   FakeMetrics metrics;
-  Runtime rt{Services{audio, browser, device}, metrics};
+  Runtime rt{Services{audio, browser, device, sharing}, metrics};
 };
 
 // --- screen changes ---------------------------------------------------------------------------
@@ -178,7 +179,7 @@ TEST_F(RuntimeTest, WhenOneFrameAsksSeveralTimesTheLastRequestWins) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.requests));
     log.clear();
-    Runtime fresh{Services{audio, browser, device}, metrics};
+    Runtime fresh{Services{audio, browser, device, sharing}, metrics};
     fresh.setScreens({
         {"s0", {probe("a", 0, 0,
                       [&fresh, &c](Probe&, const std::string& ev) {
@@ -391,7 +392,7 @@ TEST_F(RuntimeTest, ATapIsAShortStillPress) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Runtime fresh{Services{audio, browser, device}, metrics};
+    Runtime fresh{Services{audio, browser, device, sharing}, metrics};
     fresh.setScreens({{"s", {probe("w", 0, 0, {}, &kWide)}}});
     fresh.start();
     fresh.frame({down(100, 100)});
@@ -503,7 +504,7 @@ TEST_F(RuntimeTest, KeyDownEveryFrameWhileHeldAndOneRelease) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Runtime fresh{Services{audio, browser, device}, metrics};
+    Runtime fresh{Services{audio, browser, device, sharing}, metrics};
     fresh.setScreens({{"s", {probe("a")}}});
     fresh.start();
     log.clear();

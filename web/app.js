@@ -8,7 +8,7 @@ const FONT_CSS = ["96px selvarin-bold", "30px selvarin-bold", "38px selvarin-reg
 const KEYS = { Backspace: 0, " ": 1, Control: 2, Enter: 3, Escape: 4, "-": 5 };
 
 const canvas = document.getElementById("app");
-const ctx = canvas.getContext("2d");
+let ctx = canvas.getContext("2d"); // the page's canvas, or a result card while one is drawn
 const images = new Map();   // "name_frame" -> HTMLImageElement
 const tinted = new Map();   // "name_frame#tint#w#h" -> canvas
 const sounds = new Map();   // name -> [HTMLAudioElement]
@@ -49,6 +49,26 @@ function tintedImage(img, key, tint, w, h) {
   if (tinted.size > 64) tinted.clear();
   tinted.set(id, c);
   return c;
+}
+
+// The card as a PNG file, made at once: a share sheet opens only close to the user's touch.
+function cardFile(card, name) {
+  const url = card.toDataURL("image/png");
+  const bytes = atob(url.slice(url.indexOf(",") + 1));
+  const buf = new Uint8Array(bytes.length);
+  for (let i = 0; i < bytes.length; i++) buf[i] = bytes.charCodeAt(i);
+  return new File([buf], `${name}.png`, { type: "image/png" });
+}
+
+function download(file) {
+  const a = document.createElement("a");
+  a.href = URL.createObjectURL(file);
+  a.download = file.name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  window.selvarinShared = { name: file.name, via: "download" };
 }
 
 function startSound(name, loop) {
@@ -111,6 +131,32 @@ window.SelvarinWeb = {
     ctx.textBaseline = "alphabetic";
     ctx.fillStyle = css(color, alpha);
     ctx.fillText(text, x, baseline);
+  },
+  // A card is drawn with the same calls as a frame, on a canvas of its own at one unit a pixel.
+  beginCard(w, h) {
+    const card = document.createElement("canvas");
+    card.width = Math.round(w);
+    card.height = Math.round(h);
+    this.page = { ctx, scale: this.scale };
+    ctx = card.getContext("2d");
+    ctx.fillStyle = "#fff";
+    ctx.fillRect(0, 0, card.width, card.height);
+    this.scale = 1;
+  },
+  // Web Share with the file where the browser can; a download where it cannot, or where the
+  // share sheet failed for another reason than the user closing it.
+  shareCard(name, title) {
+    const card = ctx.canvas;
+    ({ ctx, scale: this.scale } = this.page);
+    const file = cardFile(card, name);
+    const data = { files: [file], title };
+    if (navigator.canShare && navigator.canShare(data)) {
+      navigator.share(data).then(
+        () => { window.selvarinShared = { name: file.name, via: "share" }; },
+        (e) => { if (!e || e.name !== "AbortError") download(file); });
+    } else {
+      download(file);
+    }
   },
   canvasWidth: () => canvas.width,
   canvasHeight: () => canvas.height,

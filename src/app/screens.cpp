@@ -4,8 +4,12 @@
 #include "info/info.h"
 #include "kokology/kokology.h"
 #include "mbti/mbti.h"
+#include "mbti/scoring_key.h"
+#include "shell/indicators.h"
 #include "shell/menu.h"
 #include "shell/navigation.h"
+#include "shell/result_bars.h"
+#include "shell/share.h"
 #include "shell/screen_ids.h"
 #include "temperament/temperament.h"
 #include "types/browsers.h"
@@ -29,6 +33,10 @@ constexpr float kMenuX = 150, kMenuY = 70;
 constexpr float kArrowY = 900;
 constexpr float kBackX = 110, kNextX = 1810;
 constexpr float kDetailX = 1700;
+// The top right, level with MENU, holds what a screen adds: Share on a result, the page
+// indicator on a description page. A test's progress stands there too, level with its heading.
+constexpr float kTopRightX = 1770;
+constexpr float kProgressX = 1690, kProgressY = 40;
 
 struct Controls {
   bool back = false;
@@ -82,25 +90,35 @@ ScreenDef menu(App& app) {
 
 // --- MBTI: the test, its result and the three description pages -----------------------------
 
+Placement progress(App& app, int total, std::string prefix, ProgressLook look) {
+  return place<TestProgress>(app, kProgressX, kProgressY, total, std::move(prefix), look);
+}
+
+Placement share(App& app, CardMaker card) { return place<ShareButton>(app, kTopRightX, kMenuY, std::move(card)); }
+
 ScreenDef mbtiTest(App& app) {
   ScreenDef s = page(app, screen::kMbtiTest, "bg_mbti", {});
   s.elements.push_back(place<MbtiAnswerBoxA>(app, 960, 420));
   s.elements.push_back(place<MbtiAnswerBoxB>(app, 960, 700));
   s.elements.push_back(place<MbtiTestControl>(app, 0, 0));
+  s.elements.push_back(progress(app, kMbtiItems, "", {kTeal, kTeal, 0.18f, kBlack}));
   return s;
 }
 
-// The percentage lines start at y 150.
+// The percentage lines start at y 150; each dimension's bar stands right of its two lines.
 ScreenDef mbtiResult(App& app) {
   ScreenDef s = page(app, screen::kMbtiResult, "bg_mbti", {.detail = DetailAction{}});
   s.elements.push_back(place<MbtiResultPanel>(app, kDesignWidth / 2, 150, MbtiPage::Result));
+  s.elements.push_back(share(app, mbtiCard()));
   return withBanner(app, std::move(s));
 }
 
 // A result element on each page draws it for whatever `hasil` holds: a type or a temperament.
-ScreenDef descriptionPage(App& app, std::string_view id, MbtiPage which, const Controls& c) {
+// `number` is the page's place among the three.
+ScreenDef descriptionPage(App& app, std::string_view id, MbtiPage which, int number, const Controls& c) {
   ScreenDef s = page(app, id, "bg_pages", c);
   s.elements.push_back(place<MbtiResultPanel>(app, kDesignWidth / 2, 0, which));
+  s.elements.push_back(place<PageIndicator>(app, kTopRightX, kMenuY, number, 3, kTeal));
   return s;
 }
 
@@ -113,6 +131,7 @@ ScreenDef temperamentTest(App& app) {
   s.elements.push_back(place<TemperamentAnswerTileC>(app, 960, 660));
   s.elements.push_back(place<TemperamentAnswerTileD>(app, 960, 870));
   s.elements.push_back(place<TemperamentTestControl>(app, 0, 0));
+  s.elements.push_back(progress(app, kTemperamentItems, "", {kCoral, kCoral, 0.18f, kBlack}));
   return s;
 }
 
@@ -121,6 +140,7 @@ ScreenDef temperamentResult(App& app) {
   const DetailAction detail{openMeaningPage, [](const App& a) { return temperamentCharacterFrame(a.state.hasil); }};
   ScreenDef s = page(app, screen::kTemperamentResult, "bg_temperament", {.detail = detail});
   s.elements.insert(s.elements.begin() + 1, place<TemperamentResultPanel>(app, kDesignWidth / 2, 30));
+  s.elements.push_back(share(app, temperamentCard()));
   return withBanner(app, std::move(s));
 }
 
@@ -134,12 +154,15 @@ ScreenDef kokologyStory(App& app) {
   s.elements.push_back(place<KokologyAnswerButton>(app, 500, 770, 3));
   s.elements.push_back(place<KokologyAnswerButton>(app, 1420, 770, 4));
   s.elements.push_back(place<KokologyStoryControl>(app, 0, 0));
+  // White on the story's dark band, like the heading.
+  s.elements.push_back(progress(app, kKokologyStories, "Cerita ", {kWhite, kWhite, 0.25f, kWhite}));
   return s;
 }
 
 ScreenDef kokologyResult(App& app) {
   ScreenDef s = page(app, screen::kKokologyResult, "bg_kokology", {.detail = DetailAction{nextKokologyStory, {}}});
   s.elements.push_back(place<KokologyInterpretationView>(app, 0, 0));
+  s.elements.push_back(share(app, kokologyCard()));
   return withBanner(app, std::move(s));
 }
 
@@ -188,10 +211,10 @@ std::vector<ScreenDef> buildScreens(App& app) {
   list.push_back(menu(app));
   list.push_back(mbtiTest(app));
   list.push_back(mbtiResult(app));
-  list.push_back(descriptionPage(app, screen::kMeaning, MbtiPage::Meaning, {.detailLabel = true}));
-  list.push_back(descriptionPage(app, screen::kCharacteristics, MbtiPage::Characteristics, both));
+  list.push_back(descriptionPage(app, screen::kMeaning, MbtiPage::Meaning, 1, {.detailLabel = true}));
+  list.push_back(descriptionPage(app, screen::kCharacteristics, MbtiPage::Characteristics, 2, both));
   // No next arrow on the last page: the screen after it is the Personality Plus test.
-  list.push_back(descriptionPage(app, screen::kAdvice, MbtiPage::Advice, {.back = true}));
+  list.push_back(descriptionPage(app, screen::kAdvice, MbtiPage::Advice, 3, {.back = true}));
   list.push_back(temperamentTest(app));
   list.push_back(temperamentResult(app));
   list.push_back(kokologyStory(app));

@@ -140,6 +140,11 @@ const Entries& mbtiTypes() {
   return e;
 }
 
+const Entries& shareCardTexts() {
+  static const auto e = parseEntries(contentFile("share_card.txt"));
+  return e;
+}
+
 const Entries& temperaments() {
   static const auto e = parseEntries(contentFile("temperaments.txt"));
   return e;

@@ -42,5 +42,7 @@ struct TemperamentItem {
 [[nodiscard]] const Entries& infoPages();
 [[nodiscard]] const Entries& mbtiTypes();
 [[nodiscard]] const Entries& temperaments();
+// The texts of the result cards and of the messages about them (share_card.txt).
+[[nodiscard]] const Entries& shareCardTexts();
 
 }  // namespace sel

@@ -49,6 +49,7 @@ struct Services {
   Audio& audio;
   Browser& browser;
   DeviceInfo& device;
+  Sharing& sharing;
 };
 
 // Tap gesture: a short press and release without much movement.
@@ -96,6 +97,7 @@ class Runtime {
 
   [[nodiscard]] Dialogs& dialogs() noexcept { return dialogs_; }
   [[nodiscard]] Browser& browser() noexcept { return services_.browser; }
+  [[nodiscard]] Sharing& sharing() noexcept { return services_.sharing; }
   [[nodiscard]] const DeviceInfo& device() const noexcept { return services_.device; }
   [[nodiscard]] const DrawList& drawList() const noexcept { return drawList_; }
   // Whether the last frame's picture differs from the one before it (the first frame's always

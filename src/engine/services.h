@@ -2,11 +2,14 @@
 // The platform services the core calls. Each back end gives a real implementation; the
 // recording back end gives one that remembers every call for the tests, and the silent ones
 // below stand in where a platform has none (no sound device, a build without ads).
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/draw_list.h"
 
 namespace sel {
 
@@ -30,6 +33,40 @@ class DeviceInfo {
   [[nodiscard]] virtual int displayWidth() const = 0;   // pixels
   [[nodiscard]] virtual int displayHeight() const = 0;  // pixels
   [[nodiscard]] virtual bool isIos() const = 0;
+};
+
+// --- keeping or showing a result -------------------------------------------------------------
+// The core draws the picture like a frame, in units of its own that are its pixels, (0, 0) at
+// the top left; the platform hands it to the phone's share sheet or keeps it where the user
+// keeps pictures. Only ever on the user's request.
+
+struct ShareCard {
+  DrawList picture;
+  float width = 0, height = 0;
+  std::string fileName;  // without the extension, e.g. "SELVARIN-INTJ"
+  std::string title;     // what a share sheet shows with the picture
+};
+
+struct ShareOutcome {
+  enum class Kind : std::uint8_t {
+    Handed,  // the platform took it (a share sheet or a download the browser shows itself)
+    Saved,   // written to the file in `where`
+    Failed,  // nothing written; `where` names the folder it was meant for, when there was one
+  };
+  Kind kind = Kind::Handed;
+  std::string where;
+};
+
+class Sharing {
+ public:
+  virtual ~Sharing() = default;
+  virtual ShareOutcome share(const ShareCard& card) = 0;
+};
+
+// A platform that can neither share nor keep a picture.
+class NullSharing final : public Sharing {
+ public:
+  ShareOutcome share(const ShareCard&) override { return {ShareOutcome::Kind::Failed, {}}; }
 };
 
 // --- the outside ad service -------------------------------------------------------------------

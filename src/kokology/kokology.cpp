@@ -1,7 +1,10 @@
 #include "kokology/kokology.h"
 
+#include <algorithm>
+
 #include "content/content.h"
 #include "shell/screen_ids.h"
+#include "shell/result_bars.h"
 #include "shell/sprite_catalog.h"
 
 namespace sel {
@@ -107,6 +110,58 @@ void nextKokologyStory(App& app) {
   }
   st.soal += 1;
   app.rt.goToScreen(st.soal > kKokologyStories ? screen::kMenu : screen::kKokologyStory);
+}
+
+// --- the card ---------------------------------------------------------------------------------
+
+std::string cardReading(std::string_view meaning) {
+  const std::size_t from = meaning.find_first_not_of(" \t\r\n");
+  if (from == std::string_view::npos) return {};
+  const std::size_t to = meaning.find_last_not_of(" \t\r\n");
+  return std::string(meaning.substr(from, to - from + 1));
+}
+
+namespace {
+
+constexpr std::uint32_t kVioletFace = 0xEDE7FB;
+
+void drawKokologyCard(const App& app, Canvas& c) {
+  const int soal = app.state.soal, jawab = app.state.jawab;
+  const KokologyStory* story = kokologyStory(soal);
+  const std::string* meaning = kokologyMeaning(soal, jawab);
+  if (!story || !meaning) return;
+  const std::string& answer = story->answers[static_cast<std::size_t>(jawab - 1)];
+  const std::string reading = cardReading(*meaning);
+  constexpr float kAnswerStep = 40, kReadingStep = 46;
+  const TextStyle answerStyle{FontId::Soal, kInk, HAlign::Center, VAlign::Middle, 800, kAnswerStep};
+  const float answerLines = static_cast<float>(c.layouts().get(answerStyle.font, answer, 800).lines.size());
+  const float readingLines = static_cast<float>(c.layouts().get(FontId::Small, reading, kCardTextWidth).lines.size());
+  const float pill = kAnswerStep * answerLines + 44;
+  // The whole reading stands in the middle of the panel, however long it is.
+  const float height = 235 + pill + kReadingStep * readingLines;
+  const float top = std::max(kCardPanelTop + 70, (kCardPanelTop + kCardPanelBottom - height) / 2);
+  c.text(kCardMiddle, top, cardText("kokology", "story", soal), {FontId::Arti, kSlate, HAlign::Center, VAlign::Middle});
+  c.text(kCardMiddle, top + 80, cardText("kokology", "answer"), {FontId::Small, kViolet, HAlign::Center, VAlign::Middle});
+  // The answer on a pale violet pill, as on its button.
+  const float pillTop = top + 120;
+  c.rect({kCardPanelLeft + 60, pillTop, kCardPanelRight - kCardPanelLeft - 120, pill, 30, kVioletFace});
+  c.text(kCardMiddle, pillTop + pill / 2, answer, answerStyle);
+  c.text(kCardMiddle, pillTop + pill + 55, cardText("kokology", "meaning"),
+         {FontId::Small, kViolet, HAlign::Center, VAlign::Middle});
+  c.text(kCardMiddle, pillTop + pill + 95, reading,
+         {FontId::Small, kInk, HAlign::Center, VAlign::Top, kCardTextWidth, kReadingStep});
+}
+
+}  // namespace
+
+CardMaker kokologyCard() {
+  CardMaker m;
+  m.ready = [](const App& app) { return kokologyMeaning(app.state.soal, app.state.jawab) != nullptr; };
+  m.draw = drawKokologyCard;
+  m.family = 2;
+  m.fileName = [](const App& app) { return "SELVARIN-Kokology-" + std::to_string(app.state.soal); };
+  m.title = [](const App&) { return cardText("kokology", "title"); };
+  return m;
 }
 
 }  // namespace sel

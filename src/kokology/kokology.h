@@ -6,6 +6,7 @@
 
 #include "shell/press_feedback.h"
 #include "shell/result_element.h"
+#include "shell/share.h"
 #include "shell/test_control.h"
 
 namespace sel {
@@ -58,5 +59,11 @@ class KokologyInterpretationView final : public ResultElement {
 // one back to the menu. Once `soal` has passed the last story it opens the meaning page instead,
 // as it does under the other results.
 void nextKokologyStory(App& app);
+
+// The card of an interpretation: the story's number, the answer chosen and what it says. A
+// story has no bars: the reading of the answer is the result a user would show.
+[[nodiscard]] CardMaker kokologyCard();
+// An interpretation as the card shows it: without the breaks and the indent around it.
+[[nodiscard]] std::string cardReading(std::string_view meaning);
 
 }  // namespace sel

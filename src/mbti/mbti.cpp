@@ -62,6 +62,35 @@ void MbtiAnswerBox::drawLate(Canvas& c) const {
 
 // --- the result -------------------------------------------------------------------------------
 
+Split dimensionSplit(const AppState& st, int dimension) noexcept {
+  const Dimension& d = kDimensions[dimension];
+  return splitOf(*letterCounter(st, d.first), *letterCounter(st, d.second));
+}
+
+namespace {
+
+// The bar of one dimension with its two letters; the stronger letter stands in a filled disc.
+void drawDimensionBar(Canvas& c, const AppState& st, int dimension, float y) {
+  const Split s = dimensionSplit(st, dimension);
+  const auto strong = [&](Side side) { return s.stronger == side; };
+  drawSplitBar(c, kDimensionBarLeft, y, kDimensionBarWidth, kDimensionBarHeight, s,
+               strong(Side::First) ? kTeal : mixColour(kTeal, kWhite, 0.55),
+               strong(Side::Second) ? kOcean : mixColour(kOcean, kWhite, 0.55));
+  const Dimension& d = kDimensions[dimension];
+  const float at[2] = {kDimensionBarLeft - kDimensionLetterGap,
+                       kDimensionBarLeft + kDimensionBarWidth + kDimensionLetterGap};
+  const char letters[2] = {d.first, d.second};
+  for (int k = 0; k < 2; ++k) {
+    const bool marked = strong(k == 0 ? Side::First : Side::Second);
+    constexpr float kDisc = 50;
+    if (marked) c.rect({at[k] - kDisc / 2, y - kDisc / 2, kDisc, kDisc, kDisc / 2, k == 0 ? kTeal : kOcean});
+    c.text(at[k], y, std::string(1, static_cast<char>(letters[k] - 'a' + 'A')),
+           {FontId::Soal, marked ? kWhite : kSlate, HAlign::Center, VAlign::Middle});
+  }
+}
+
+}  // namespace
+
 // Strict comparisons: a tie goes to E, N, F and P.
 void MbtiResultPanel::derive() {
   const AppState& st = app_.state;
@@ -79,6 +108,16 @@ std::string MbtiResultPanel::letters() const {
 void MbtiResultPanel::onStep() {
   derive();
   if (page_ == MbtiPage::Characteristics) placeTemperamentInfoPanel(app_, panelPlaced_);
+}
+
+// The split of each dimension, beside its two lines, under the lines' own pass.
+void MbtiResultPanel::drawLate(Canvas& c) const {
+  if (page_ != MbtiPage::Result) return;
+  // A light sheet keeps the bars apart from the background's pattern.
+  c.rect({kDimensionBarLeft - 95, y - 10, kDimensionBarWidth + 190, kResultLineStep * 7 + 20, 36, kWhite, 0.7f});
+  for (int d = 0; d < 4; ++d) {
+    drawDimensionBar(c, app_.state, d, y + kResultLineStep * (2 * static_cast<float>(d) + 0.5f));
+  }
 }
 
 void MbtiResultPanel::drawOverlay(Canvas& c) const {
@@ -99,6 +138,56 @@ void MbtiResultPanel::drawOverlay(Canvas& c) const {
     case MbtiPage::Characteristics: return drawCharacteristicsPage(app_, c);
     case MbtiPage::Advice: return drawAdvicePage(app_, c);
   }
+}
+
+// --- the card ---------------------------------------------------------------------------------
+
+namespace {
+
+// A dimension on the card: both poles with their shares above a full-width bar, the stronger
+// one in bold and in colour.
+void drawCardDimension(Canvas& c, const AppState& st, int dimension, float y) {
+  const Split s = dimensionSplit(st, dimension);
+  const Dimension& d = kDimensions[dimension];
+  const int first = splitPercent(s);
+  const auto label = [](char letter, int percent) {
+    const char up = static_cast<char>(letter - 'a' + 'A');
+    return cardText("pole", std::string(1, up)) + " (" + up + ") " + std::to_string(percent) + "%";
+  };
+  const auto style = [&](Side side, HAlign h) {
+    const bool strong = s.stronger == side;
+    return TextStyle{strong ? FontId::Soal : FontId::Small, strong ? (side == Side::First ? kTeal : kOcean) : kInk, h,
+                     VAlign::Middle};
+  };
+  constexpr float kLeft = 120, kRight = 960;
+  c.text(kLeft, y - 30, label(d.first, first), style(Side::First, HAlign::Left));
+  c.text(kRight, y - 30, label(d.second, 100 - first), style(Side::Second, HAlign::Right));
+  drawSplitBar(c, kLeft, y + 16, kRight - kLeft, 26, s,
+               s.stronger == Side::First ? kTeal : mixColour(kTeal, kWhite, 0.55),
+               s.stronger == Side::Second ? kOcean : mixColour(kOcean, kWhite, 0.55));
+}
+
+void drawMbtiCard(const App& app, Canvas& c) {
+  const MbtiDescription* type = findMbtiDescription(app.state.hasil);
+  c.text(kCardMiddle, 360, cardText("mbti", "intro"), {FontId::Arti, kSlate, HAlign::Center, VAlign::Middle});
+  c.text(kCardMiddle, 460, app.state.hasil, {FontId::Big, kInk, HAlign::Center, VAlign::Middle});
+  if (type) {
+    c.text(kCardMiddle, 570, type->nickname,
+           {FontId::Soal, kTeal, HAlign::Center, VAlign::Middle, kCardTextWidth, 40});
+  }
+  for (int d = 0; d < 4; ++d) drawCardDimension(c, app.state, d, 720 + 130 * static_cast<float>(d));
+}
+
+}  // namespace
+
+CardMaker mbtiCard() {
+  CardMaker m;
+  m.ready = [](const App& app) { return findMbtiDescription(app.state.hasil) != nullptr; };
+  m.draw = drawMbtiCard;
+  m.family = 0;
+  m.fileName = [](const App& app) { return "SELVARIN-MBTI-" + app.state.hasil; };
+  m.title = [](const App& app) { return cardText("mbti", "title") + ": " + app.state.hasil; };
+  return m;
 }
 
 }  // namespace sel

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "shell/press_feedback.h"
+#include "shell/result_bars.h"
 #include "shell/result_element.h"
+#include "shell/share.h"
 #include "shell/test_control.h"
 
 namespace sel {
@@ -53,6 +55,7 @@ class MbtiResultPanel final : public ResultElement {
       : ResultElement("MbtiResultPanel", app, BackOn::Release), page_(page) {}
   void onScreenStart() override { derive(); }
   void onStep() override;
+  void drawLate(Canvas& c) const override;
   void drawOverlay(Canvas& c) const override;
   [[nodiscard]] std::string letters() const;
 
@@ -66,6 +69,23 @@ class MbtiResultPanel final : public ResultElement {
 // The percentage lines of the result, one below the other, and the type under them.
 inline constexpr float kResultLineStep = 64;
 inline constexpr float kResultTypeBelow = 530;
+
+// Each dimension's bar stands right of its two lines, level with the gap between them, with
+// its two letters at its ends.
+inline constexpr float kDimensionBarLeft = 1345;
+inline constexpr float kDimensionBarWidth = 370;
+inline constexpr float kDimensionBarHeight = 22;
+inline constexpr float kDimensionLetterGap = 45;  // from a bar end to its letter's middle
+
+// The dimensions in the order of the lines: the first letter's counter against the second's.
+struct Dimension {
+  char first, second;
+};
+inline constexpr Dimension kDimensions[4] = {{'i', 'e'}, {'s', 'n'}, {'t', 'f'}, {'j', 'p'}};
+[[nodiscard]] Split dimensionSplit(const AppState& st, int dimension) noexcept;
+
+// The card of an MBTI result: the type, its nickname and the four bars.
+[[nodiscard]] CardMaker mbtiCard();
 
 inline constexpr std::string_view kMbtiIntro =
     "TERDAPAT 60 SOAL,  PILIH JAWABAN SESUAI KEPRIBADIAN ATAU SIFAT ANDA !!!";

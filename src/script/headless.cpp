@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_share.h"
 #include "script/script.h"
 #include "script/session.h"
 
@@ -31,6 +32,9 @@ int runScript(const std::filesystem::path& script) {
           return shooter->shoot(list, path, why);
         },
         std::cout);
+    runner.setCardShooter([&](const ShareCard& card, const std::string& path, std::string& why) {
+      return writeCardPng(card, session.fonts, assetDir() / "sprites", path, why);
+    });
     const ScriptResult r = runner.run(in);
     if (r.status != 0) std::cerr << script.string() << ": " << r.message << '\n';
     return r.status;

@@ -164,8 +164,10 @@ ScriptResult ScriptRunner::runText(const std::string& script) {
   return run(in);
 }
 
-bool ScriptRunner::drewText(const std::string& text) const {
-  for (const DrawCmd& c : session_.rt.drawList()) {
+namespace {
+
+bool listDrew(const DrawList& list, const std::string& text) {
+  for (const DrawCmd& c : list) {
     if (c.kind != DrawCmd::Kind::Text) continue;
     if (c.text.text == text) return true;
     for (const PlacedLine& l : c.text.lines) {
@@ -173,6 +175,25 @@ bool ScriptRunner::drewText(const std::string& text) const {
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool ScriptRunner::drewText(const std::string& text) const { return listDrew(session_.rt.drawList(), text); }
+
+// `shot card FILE.png` and `expect shared TEXT` look at the last card handed to the platform.
+std::string ScriptRunner::expectShared(const std::string& text) const {
+  const auto& cards = session_.sharing.cards;
+  if (cards.empty()) return "no result card has been shared";
+  return listDrew(cards.back().picture, text) ? "" : "expected text " + inQuotes(text) + " on the last shared card";
+}
+
+std::string ScriptRunner::shotCard(const std::string& path) {
+  const auto& cards = session_.sharing.cards;
+  if (cards.empty()) return "no result card has been shared";
+  std::string why;
+  if (!cardShot_) return "no screenshots in this run";
+  return cardShot_(cards.back(), path, why) ? "" : "shot failed: " + why;
 }
 
 // --- the commands -----------------------------------------------------------------------------
@@ -371,12 +392,14 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
       {"expect no ad OPERATION", one, [](R& r, Args a) { return r.expectNoAd(a); }},
       {"expect ad order OPERATION ...", [](Args a, std::string&) { return !a.empty(); },
        [](R& r, Args a) { return r.expectAdOrder(a); }},
+      {"expect shared \"TEXT\"", one, [](R& r, Args a) { return r.expectShared(a[0]); }},
       {"shot FILE.png", one,
        [](R& r, Args a) {
          std::string why;
          if (!r.shot_) return std::string("no screenshots in this run");
          return r.shot_(r.session_.rt.drawList(), a[0], why) ? "" : "shot failed: " + why;
        }},
+      {"shot card FILE.png", one, [](R& r, Args a) { return r.shotCard(a[0]); }},
       {"print state", none,
        [](R& r, Args) {
          r.out_ << r.session_.app.state.describe() << '\n';

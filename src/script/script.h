@@ -19,6 +19,9 @@ namespace sel {
 // Writes a PNG of the last frame; returns false with a reason on failure.
 using ShotFn = std::function<bool(const DrawList&, const std::string& path, std::string& why)>;
 
+// Writes a PNG of a shared result card.
+using CardShotFn = std::function<bool(const ShareCard&, const std::string& path, std::string& why)>;
+
 struct ScriptResult {
   int status = 0;
   std::string message;  // for status 1 and 2: the line number, what was expected, what was found
@@ -28,6 +31,7 @@ class ScriptRunner {
  public:
   ScriptRunner(Session& session, ShotFn shot, std::ostream& out)
       : session_(session), shot_(std::move(shot)), out_(out) {}
+  void setCardShooter(CardShotFn f) { cardShot_ = std::move(f); }
   [[nodiscard]] ScriptResult run(std::istream& script);
   [[nodiscard]] ScriptResult runText(const std::string& script);
 
@@ -59,9 +63,12 @@ class ScriptRunner {
   // The selector is CLASS, CLASS K or CLASS "LABEL".
   [[nodiscard]] const Element* findElement(Args selector, std::string& why) const;
   [[nodiscard]] bool drewText(const std::string& text) const;
+  [[nodiscard]] std::string expectShared(const std::string& text) const;
+  [[nodiscard]] std::string shotCard(const std::string& path);
 
   Session& session_;
   ShotFn shot_;
+  CardShotFn cardShot_;
   std::ostream& out_;
   std::vector<InputEvent> queued_;
   std::size_t adSeen_ = 0;  // ad calls before this one were looked at by an `expect ad`

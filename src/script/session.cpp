@@ -4,7 +4,7 @@ namespace sel {
 
 Session::Session(const std::filesystem::path& fontDir)
     : fonts(fontDir),
-      assembly(Services{audio, browser, device}, ads, fonts),
+      assembly(Services{audio, browser, device, sharing}, ads, fonts),
       rt(assembly.runtime()),
       app(assembly.app()) {}
 

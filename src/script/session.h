@@ -28,6 +28,7 @@ class Session {
   RecordingAudio audio;
   RecordingBrowser browser;
   RecordingDevice device;
+  RecordingSharing sharing;
   RecordingAdService ads;
   FontSet fonts;
   AppAssembly assembly;

@@ -24,6 +24,9 @@ struct AppState {
 
 // The MBTI counter of a letter (one of "iesntfjp"); nullptr for any other character.
 [[nodiscard]] int* letterCounter(AppState& st, char letter) noexcept;
+[[nodiscard]] inline const int* letterCounter(const AppState& st, char letter) noexcept {
+  return letterCounter(const_cast<AppState&>(st), letter);
+}
 
 inline constexpr std::array<std::string_view, 16> kStateFields{
     "soal", "i", "e", "s", "n", "t", "f", "j", "p",

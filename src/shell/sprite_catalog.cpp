@@ -31,6 +31,7 @@ constexpr std::array kSprites{
     SpriteInfo{"spr_btn_more", 1, 400, 110, 200, 55},
     // Navigation controls.
     SpriteInfo{"spr_menu_button", 1, 220, 90, 110, 45},
+    SpriteInfo{"spr_share_button", 1, 240, 90, 120, 45},
     SpriteInfo{"spr_arrow_next", 8, 130, 130, 65, 65},
     SpriteInfo{"spr_arrow_back", 8, 130, 130, 65, 65},
     SpriteInfo{"spr_detail_label", 8, 320, 110, 160, 55},
@@ -46,6 +47,8 @@ constexpr std::array kSprites{
     SpriteInfo{"spr_temperament_button", 1, 420, 130, 210, 65},
     // The four temperaments side by side, on the characteristics page of a temperament.
     SpriteInfo{"spr_temperament_info", 1, 1600, 760, 800, 380},
+    // The result card's background, one frame per test: 0 MBTI, 1 Personality Plus, 2 Kokology.
+    SpriteInfo{"bg_card", 3, 1080, 1350, 0, 0},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/content.h"
 #include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
+#include "types/descriptions.h"
 
 namespace sel {
 namespace {
@@ -82,14 +83,92 @@ void TemperamentResultPanel::pick() {
   if (!w.empty()) st.hasil = std::string(w);
 }
 
+std::array<int, 4> temperamentCounts(const AppState& st) noexcept { return {st.jwbA, st.jwbB, st.jwbC, st.jwbD}; }
+
+namespace {
+
+// The winner's bar in its full colour, the others paler, so the winner shows at a glance.
+std::uint32_t barColour(std::size_t k, std::string_view winner) {
+  const bool wins = winner == kTemperamentNames[k];
+  return wins || winner.empty() ? kTemperamentColours[k] : mixColour(kTemperamentColours[k], kWhite, 0.45);
+}
+
+}  // namespace
+
 void TemperamentResultPanel::drawMain(Canvas& c) const {
   const TextStyle line{FontId::Soal, kBlack, HAlign::Center, VAlign::Middle};
-  const AppState& st = app_.state;
-  const int counts[] = {st.jwbA, st.jwbB, st.jwbC, st.jwbD};
+  const auto counts = temperamentCounts(app_.state);
+  const auto shares = sharesOf(counts);
+  const std::string_view winner = strictWinner(counts[0], counts[1], counts[2], counts[3]);
   for (std::size_t k = 0; k < 4; ++k) {
-    c.text(x, y + kTemperamentLineStep * static_cast<float>(k),
-           std::string(kTemperamentLabels[k]) + std::to_string(temperamentPercent(counts[k])) + "%", line);
+    const float row = y + kTemperamentLineStep * static_cast<float>(k);
+    c.text(x, row, std::string(kTemperamentLabels[k]) + std::to_string(temperamentPercent(counts[k])) + "%", line);
+    drawBar(c, kTemperamentBarLeft, row, kTemperamentBarWidth, kTemperamentBarHeight, shares[k], barColour(k, winner),
+            kWhite, 0.85f);
   }
+}
+
+// --- the card ---------------------------------------------------------------------------------
+
+namespace {
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+// The name and the picture follow `hasil`, as the character above the Detail button does; the
+// bars follow the counts.
+void drawTemperamentCard(const App& app, Canvas& c) {
+  const std::string& name = app.state.hasil;
+  const int frame = temperamentCharacterFrame(name);
+  c.text(kCardMiddle, 360, cardText("temperament", "intro"), {FontId::Arti, kSlate, HAlign::Center, VAlign::Middle});
+  if (frame >= 0) {
+    c.text(kCardMiddle, 460, name, {FontId::Big, kInk, HAlign::Center, VAlign::Middle});
+    if (const TemperamentDescription* d = findTemperamentDescription(name)) {
+      c.text(kCardMiddle, 555, trimmed(d->title), {FontId::Soal, kCoral, HAlign::Center, VAlign::Middle, kCardTextWidth, 40});
+    }
+    c.sprite({&sprite("spr_personality_char"), frame, kCardMiddle, 740, 0.62f, 0.62f});
+  } else {
+    c.text(kCardMiddle, 470, cardText("temperament", "tie"),
+           {FontId::Soal, kCoral, HAlign::Center, VAlign::Middle, kCardTextWidth, 40});
+  }
+  const auto counts = temperamentCounts(app.state);
+  const auto shares = sharesOf(counts);
+  const std::string_view winner = strictWinner(counts[0], counts[1], counts[2], counts[3]);
+  constexpr float kLeft = 120, kRight = 960;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const float row = 930 + 72 * static_cast<float>(k);
+    const bool wins = winner == kTemperamentNames[k];
+    const TextStyle label{wins ? FontId::Soal : FontId::Small, wins ? kTemperamentColours[k] : kInk, HAlign::Left,
+                          VAlign::Middle};
+    c.text(kLeft, row - 22, cardText("temperament_name", kTemperamentNames[k]), label);
+    TextStyle share = label;
+    share.halign = HAlign::Right;
+    c.text(kRight, row - 22, std::to_string(std::lround(shares[k] * 100)) + "%", share);
+    drawBar(c, kLeft, row + 12, kRight - kLeft, 18, shares[k], barColour(k, winner), 0xF1F5F9);
+  }
+}
+
+}  // namespace
+
+CardMaker temperamentCard() {
+  CardMaker m;
+  m.ready = [](const App& app) {
+    const auto counts = temperamentCounts(app.state);
+    const auto shares = sharesOf(counts);
+    return shares[0] + shares[1] + shares[2] + shares[3] > 0;
+  };
+  m.draw = drawTemperamentCard;
+  m.family = 1;
+  m.fileName = [](const App& app) {
+    return "SELVARIN-" + (temperamentCharacterFrame(app.state.hasil) >= 0 ? app.state.hasil : std::string("TEMPERAMEN"));
+  };
+  m.title = [](const App& app) {
+    const std::string& name = app.state.hasil;
+    return cardText("temperament", "title") + (temperamentCharacterFrame(name) >= 0 ? ": " + name : std::string());
+  };
+  return m;
 }
 
 int temperamentCharacterFrame(std::string_view hasil) noexcept {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "shell/press_feedback.h"
+#include "shell/result_bars.h"
 #include "shell/result_element.h"
+#include "shell/share.h"
 #include "shell/test_control.h"
 
 namespace sel {
@@ -62,8 +64,23 @@ class TemperamentResultPanel final : public ResultElement {
   void pick();
 };
 
-// The share lines stand one below the other from the element's y.
+// The share lines stand one below the other from the element's y; each line's bar stands
+// right of it, level with it.
 inline constexpr float kTemperamentLineStep = 60;
+inline constexpr float kTemperamentBarLeft = 1230;
+inline constexpr float kTemperamentBarWidth = 340;
+inline constexpr float kTemperamentBarHeight = 20;
+
+// Each temperament's colour, as its character wears it: Sanguinis, Koleris, Melankolis,
+// Plegmatis.
+inline constexpr std::array<std::uint32_t, 4> kTemperamentColours{0xEA6A12, 0xD33A2C, 0x2563EB, 0x16A34A};
+
+// The four counts, A to D.
+[[nodiscard]] std::array<int, 4> temperamentCounts(const AppState& st) noexcept;
+
+// The card of a temperament result: the temperament with its title and character, and the four
+// bars.
+[[nodiscard]] CardMaker temperamentCard();
 
 // Frame of the temperament's character picture (spr_personality_char), or -1 when `hasil` is no
 // temperament.

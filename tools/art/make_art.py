@@ -877,6 +877,49 @@ def plain_button(w, h, colour):
     return svg
 
 
+def share_button():
+    """Berry button with the share sign on its left; the app draws "Bagikan" beside it."""
+    svg = plain_button(240, 90, BERRY)
+    cy = 39
+    nodes = [(36, cy), (64, cy - 16), (64, cy + 16)]
+    for a, b in ((0, 1), (0, 2)):
+        stroke(svg, line_d([nodes[a], nodes[b]]), WHITE, 4.5)
+    for (x, y) in nodes:
+        svg.el("circle", cx=x, cy=y, r=8.5, fill=WHITE)
+    return svg
+
+
+CARD_W, CARD_H = 1080, 1350
+
+
+def card_background(colour, face, seed):
+    """A result card: the family colour in a band with the app's name, a quiet base, and a
+    light panel for the result between the band and the line along the bottom."""
+    svg = Svg(CARD_W, CARD_H)
+    base = svg.linear([(0, mix(WHITE, face, 0.6)), (1, face)], 0, 0, 0, CARD_H)
+    svg.el("rect", x=0, y=0, width=CARD_W, height=CARD_H, fill=base)
+    band = svg.linear([(0, tint(colour, 0.12)), (1, colour)], 0, 0, 0, 330)
+    pts = [(0, 0)]
+    for i in range(49):
+        x = CARD_W * i / 48
+        pts.append((x, 300 + 16 * math.sin(2 * math.pi * x / 720 + 0.6)))
+    pts.append((CARD_W, 0))
+    svg.el("path", d=poly_d(pts), fill=band)
+    # Soft shapes in the band's corners and along the bottom.
+    rnd = random.Random(seed)
+    for (cx, cy, r, a) in ((60, 40, 120, 0.16), (1010, 250, 150, 0.12), (980, 30, 70, 0.18)):
+        svg.el("circle", cx=cx, cy=cy, r=r * (0.95 + 0.1 * rnd.random()), fill=WHITE, fill_opacity=a)
+    for (x, y, r) in ((150, 60, 14), (930, 150, 18), (860, 60, 9), (200, 230, 10)):
+        sparkle(svg, x, y, r, WHITE, 0.55)
+    svg.el("circle", cx=-30, cy=1330, r=150, fill=pastel(colour, 0.86))
+    svg.el("circle", cx=1110, cy=1300, r=120, fill=pastel(colour, 0.82))
+    # The panel: a soft shadow, then a white face with a thin edge of the family colour.
+    x, y, w, h, r = 60, 290, 960, 920, 44
+    svg.el("path", d=rrect_d(x + 2, y + 12, w - 4, h, r), fill=shade(colour, 0.4), fill_opacity=0.14)
+    svg.el("path", d=rrect_d(x, y, w, h, r), fill=WHITE, stroke=pastel(colour, 0.7), stroke_width=3)
+    return svg
+
+
 def arrow_frame(frame, direction):
     """Round button with a white arrow; it breathes and the arrow nudges ahead."""
     svg = Svg(130, 130)
@@ -1281,6 +1324,9 @@ def images():
         "spr_btn_browser_16": [plain_button(400, 110, FOREST)],
         "spr_btn_more": [plain_button(400, 110, SLATE)],
         "spr_menu_button": [plain_button(220, 90, SLATE)],
+        "spr_share_button": [share_button()],
+        "bg_card": [card_background(TEAL, TEAL_FACE, 71), card_background(CORAL, CORAL_FACE, 72),
+                    card_background(VIOLET, VIOLET_FACE, 73)],
         "spr_arrow_next": [arrow_frame(f, 1) for f in range(8)],
         "spr_arrow_back": [arrow_frame(f, -1) for f in range(8)],
         "spr_detail_label": [detail_label_frame(f) for f in range(8)],

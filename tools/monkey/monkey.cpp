@@ -90,7 +90,10 @@ void addFixedTexts(KnownTexts& k) {
   k.numbered.push_back({"Pernyataan ", false});
   for (const ResultLine& l : kResultLines) k.numbered.push_back({l.label, true});
   for (std::string_view l : kTemperamentLabels) k.numbered.push_back({std::string(l), true});
+  // The letters at the ends of the MBTI result's bars.
+  for (const char letter : kLetters) add(k, {std::string{static_cast<char>(letter - 'a' + 'A')}});
 }
+
 
 KnownTexts knownTexts(const std::vector<ScreenDef>& screens) {
   KnownTexts k;
@@ -118,6 +121,14 @@ bool wholeNumberThen(std::string_view rest, bool percent) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// A test's progress or a page's place: "N / TOTAL", after "Cerita " on the Kokology story.
+bool progressText(std::string_view t) {
+  if (t.starts_with("Cerita ")) t.remove_prefix(7);
+  const std::size_t slash = t.find(" / ");
+  return slash != std::string_view::npos && wholeNumberThen(t.substr(0, slash), false) &&
+         wholeNumberThen(t.substr(slash + 3), false);
 }
 
 // What each screen may hold: its layout's classes with their counts, built once from the real
@@ -687,7 +698,7 @@ class Monkey {
 
   bool knownText(const DrawCmd& c) {
     const std::string& t = c.text.text;
-    if (known_.exact.contains(t) || t == session_.app.state.hasil) return true;
+    if (known_.exact.contains(t) || t == session_.app.state.hasil || progressText(t)) return true;
     // The prompt's field shows what has been typed, or a blank for nothing.
     if (c.pass == Pass::Dialog && promptShown()) {
       const std::string& entry = *dialogs().entry();

@@ -1,6 +1,6 @@
 #pragma once
 // The recording back end: no window, no speaker, no browser. It keeps every sound call and what
-// is playing, every link opened and every ad-service call, for the tests and the automation
+// is playing, every link opened, every card shared and every ad-service call, for the tests and the automation
 // script. The draw list of the last frame and the dialogs are the core's own and are read there.
 #include <set>
 #include <string>
@@ -45,6 +45,17 @@ class RecordingDevice final : public DeviceInfo {
   [[nodiscard]] int displayWidth() const override { return width; }
   [[nodiscard]] int displayHeight() const override { return height; }
   [[nodiscard]] bool isIos() const override { return ios; }
+};
+
+// Keeps every card it is handed and answers with a set outcome.
+class RecordingSharing final : public Sharing {
+ public:
+  ShareOutcome share(const ShareCard& card) override {
+    cards.push_back(card);
+    return outcome;
+  }
+  std::vector<ShareCard> cards;
+  ShareOutcome outcome{ShareOutcome::Kind::Handed, {}};
 };
 
 // Remembers each call as "operation" or "operation arg1 arg2 ..."; answers with set values.

@@ -37,6 +37,7 @@ WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, c
       fonts_(fonts),
       audio_(assets.sounds),
       device_(r),
+      sharing_(fonts, assets.sprites),
       simulated_(device_.displayWidth(), device_.displayHeight(), adOptions),
       ads_(ads ? static_cast<AdService&>(simulated_) : static_cast<AdService&>(none_)),
       adsOn_(ads),

@@ -3,7 +3,7 @@
 // frames per second by the clock; a test drives the same object with pushed SDL events and
 // frames of its own (the SDL-event harness).
 // Implements: mouse (left button), touch (the first finger), keys, window resize, minimise and
-// restore, the app going to the background; the simulated ad service's layer above the app and
+// restore, the app going to the background; result cards kept as PNGs (sdl_share.h); the simulated ad service's layer above the app and
 // its interstitial, which takes every touch and the Back key while it is up.
 // Does not: multi-touch gestures (the app has none).
 #include <SDL.h>
@@ -17,6 +17,7 @@
 #include "engine/services.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
+#include "platform/sdl/sdl_share.h"
 #include "platform/simulated/simulated_ad_service.h"
 #include "text/font_set.h"
 
@@ -34,7 +35,7 @@ class WindowedApp {
               bool ads, SimulatedAdOptions adOptions = {});
 
   // What the app is made over, and then the app it shows (before the first frame).
-  [[nodiscard]] Services services() noexcept { return {audio_, browser_, device_}; }
+  [[nodiscard]] Services services() noexcept { return {audio_, browser_, device_, sharing_}; }
   [[nodiscard]] AdService& adService() noexcept { return ads_; }
   void attach(Runtime& rt) noexcept { rt_ = &rt; }
 
@@ -74,6 +75,7 @@ class WindowedApp {
   SdlAudio audio_;
   SdlBrowser browser_;
   SdlDevice device_;
+  SdlSharing sharing_;
   SimulatedAdService simulated_;
   NullAdService none_;
   AdService& ads_;

@@ -3,7 +3,7 @@
 // back end and the web app's composition in one file: WebApp puts the app together over it.
 // Implements: drawing (sprites as SVG images, rectangles, text lines with the same font files as
 // web fonts), pointer and keys, the three sounds, links in a new tab, the simulated ad service,
-// pausing while the page is hidden. Does not: native dialogs (the core draws its own).
+// pausing while the page is hidden, result cards to the share sheet (or a download). Does not: native dialogs (the core draws its own).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -41,6 +41,9 @@ EM_JS(void, js_audio_play, (const char* name, int loop), { SelvarinWeb.play(UTF8
 EM_JS(void, js_audio_stop, (const char* name), { SelvarinWeb.stop(UTF8ToString(name)); });
 EM_JS(int, js_audio_playing, (const char* name), { return SelvarinWeb.playing(UTF8ToString(name)); });
 EM_JS(void, js_open, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+EM_JS(void, js_card_begin, (double w, double h), { SelvarinWeb.beginCard(w, h); });
+EM_JS(void, js_card_share, (const char* name, const char* title),
+      { SelvarinWeb.shareCard(UTF8ToString(name), UTF8ToString(title)); });
 
 namespace sel {
 namespace {
@@ -124,12 +127,24 @@ void drawList(const DrawList& list, const FontMetrics& metrics, double scale, do
   }
 }
 
+// A card is drawn on a canvas of its own and handed to the phone's share sheet, or downloaded
+// where the browser has none (web/app.js).
+class WebSharing final : public Sharing {
+ public:
+  ShareOutcome share(const ShareCard& card) override {
+    js_card_begin(card.width, card.height);
+    drawList(card.picture);
+    js_card_share(card.fileName.c_str(), card.title.c_str());
+    return {ShareOutcome::Kind::Handed, {}};
+  }
+};
+
 // Everything of one run, made once the fonts are in the file system.
 struct WebApp {
   WebApp()
       : fonts("/fonts"),
         simulated(js_canvas_width(), js_canvas_height()),
-        assembly(Services{audio, browser, device}, simulated, fonts),
+        assembly(Services{audio, browser, device, sharing}, simulated, fonts),
         rt(assembly.runtime()),
         app(assembly.app()) {
     assembly.start();
@@ -137,6 +152,7 @@ struct WebApp {
   WebAudio audio;
   WebBrowser browser;
   WebDevice device;
+  WebSharing sharing;
   FontSet fonts;
   SimulatedAdService simulated;
   AppAssembly assembly;
