@@ -110,20 +110,29 @@ def main():
         key(win, "Return")  # the intro message
         time.sleep(1)
         still_cpu = cpu_share(app.pid, seconds)
-        # Every kind of screen: Space along the tests and results, then the arrows of the info tour.
-        peak = rss_mib(app.pid)
-        for _ in range(9):
-            key(win, "space")
-            time.sleep(0.6)
-            for k in ("Return",):
-                key(win, k)
-            time.sleep(0.4)
-            peak = max(peak, rss_mib(app.pid))
-        for _ in range(11):
-            click(win, 1810, 900)
-            time.sleep(0.8)
-            peak = max(peak, rss_mib(app.pid))
-        after_rss = rss_mib(app.pid)
+        # Every kind of screen, three times over: Space along the tests and results, the arrows
+        # of the info tour, then Back to the menu and into the MBTI test again.
+        peak, after = rss_mib(app.pid), []
+        for tour in range(3):
+            for _ in range(9):
+                key(win, "space")
+                time.sleep(0.6)
+                key(win, "Return")  # the intro message of a test, where there is one
+                time.sleep(0.4)
+                peak = max(peak, rss_mib(app.pid))
+            for _ in range(10):
+                click(win, 1810, 900)
+                time.sleep(0.8)
+                peak = max(peak, rss_mib(app.pid))
+            after.append(rss_mib(app.pid))
+            key(win, "BackSpace")
+            time.sleep(0.5)
+            key(win, "Return")  # YA: back to the menu
+            time.sleep(1)
+            click(win, 1010, 480)
+            time.sleep(0.5)
+            key(win, "Return")
+            time.sleep(0.5)
     finally:
         app.terminate()
         app.wait()
@@ -157,7 +166,8 @@ def main():
     print(f"real window 1280 x 720 under Xvfb, {seconds:.0f} s per reading")
     print(f"  animated menu:          {menu_cpu:5.1f} % of a core, {menu_rss:5.1f} MiB resident")
     print(f"  still MBTI test screen: {still_cpu:5.1f} % of a core")
-    print(f"  every kind of screen:   {peak:5.1f} MiB resident at most, {after_rss:5.1f} MiB after")
+    print(f"  every kind of screen:   {peak:5.1f} MiB resident at most; after each of three tours "
+          + ", ".join(f"{a:.1f}" for a in after) + " MiB")
     if chrome_cpu is not None:
         print(f"  Chromium, static page:  {chrome_cpu:5.1f} % of a core, {chrome_rss:5.1f} MiB resident (all processes)")
 

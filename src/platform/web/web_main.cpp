@@ -96,34 +96,41 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
   return {l, t, std::max(a.x + a.w, b.x + b.w) - l, std::max(a.y + a.h, b.y + b.h) - t};
 }
 
+void drawCommand(const DrawCmd& c) {
+  switch (c.kind) {
+    case DrawCmd::Kind::Sprite: {
+      const SpriteCmd& s = c.sprite;
+      const SpriteInfo& info = *s.sprite;
+      const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
+      const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
+      js_sprite(std::string(info.name).c_str(), frame, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                static_cast<int>(s.tint), s.alpha, s.xscale < 0, s.yscale < 0);
+      break;
+    }
+    case DrawCmd::Kind::Rect: {
+      const RectCmd& r = c.rect;
+      js_rect(r.x, r.y, r.w, r.h, r.radius, static_cast<int>(r.color), r.alpha);
+      break;
+    }
+    case DrawCmd::Kind::Text:
+      for (const PlacedLine& l : c.text.lines) {
+        if (l.text.find_first_not_of(' ') == std::string::npos) continue;
+        js_text(static_cast<int>(c.text.style.font), static_cast<int>(c.text.style.color), c.text.style.alpha,
+                l.x, l.baseline, l.text.c_str());
+      }
+      break;
+  }
+}
+
+void drawList(const DrawList& list) {
+  for (const DrawCmd& c : list) drawCommand(c);
+}
+
 // Only what touches the area being drawn again goes to the canvas.
 void drawList(const DrawList& list, const FontMetrics& metrics, double scale, double offX, double offY,
               const PixelRect& area) {
   for (const DrawCmd& c : list) {
-    if (!touches(pixels(inkBox(c, metrics), scale, offX, offY), area)) continue;
-    switch (c.kind) {
-      case DrawCmd::Kind::Sprite: {
-        const SpriteCmd& s = c.sprite;
-        const SpriteInfo& info = *s.sprite;
-        const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
-        const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
-        js_sprite(std::string(info.name).c_str(), frame, at.left, at.top, at.right - at.left, at.bottom - at.top,
-                  static_cast<int>(s.tint), s.alpha, s.xscale < 0, s.yscale < 0);
-        break;
-      }
-      case DrawCmd::Kind::Rect: {
-        const RectCmd& r = c.rect;
-        js_rect(r.x, r.y, r.w, r.h, r.radius, static_cast<int>(r.color), r.alpha);
-        break;
-      }
-      case DrawCmd::Kind::Text:
-        for (const PlacedLine& l : c.text.lines) {
-          if (l.text.find_first_not_of(' ') == std::string::npos) continue;
-          js_text(static_cast<int>(c.text.style.font), static_cast<int>(c.text.style.color), c.text.style.alpha,
-                  l.x, l.baseline, l.text.c_str());
-        }
-        break;
-    }
+    if (touches(pixels(inkBox(c, metrics), scale, offX, offY), area)) drawCommand(c);
   }
 }
 

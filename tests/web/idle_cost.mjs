@@ -1,0 +1,60 @@
+// What the web app costs while nobody touches it, on an emulated mid-range phone (4x CPU
+// slowdown): the main thread's busy time per second on the idle menu, beside a static page of
+// the same size, in one run. A measurement, not a test. Usage: node idle_cost.mjs WEB_BUILD_DIR [SECONDS]
+import { chromium } from "playwright-core";
+import { execSync } from "node:child_process";
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, resolve } from "node:path";
+
+const root = resolve(process.argv[2] || "../../build-web");
+const seconds = Number(process.argv[3] || 5);
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+                ".svg": "image/svg+xml", ".ttf": "font/ttf", ".ogg": "audio/ogg" };
+const peer = "<!doctype html><meta name=viewport content='width=device-width'><title>peer</title>" +
+             "<body style='margin:0;background:#FFF7E8;font:20px sans-serif'><h1>SELVARIN</h1><p>A static page.</p>";
+
+const server = createServer(async (req, res) => {
+  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  if (path === "/peer.html") { res.writeHead(200, { "content-type": "text/html" }).end(peer); return; }
+  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
+  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+  try {
+    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(await readFile(file));
+  } catch { res.writeHead(404).end(); }
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
+                                                               { shell: "/bin/sh" }).toString().trim();
+const browser = await chromium.launch({ executablePath, headless: true,
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync"] });
+
+// Busy milliseconds of the page's main thread per second, over `seconds` of idling.
+async function busy(url, ready) {
+  const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
+                                             isMobile: true, hasTouch: true, serviceWorkers: "block" });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  await page.goto(url);
+  await ready(page);
+  await page.waitForTimeout(2500);  // the splash has gone, the menu stands
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  const metric = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
+  const before = await metric();
+  const start = Date.now();
+  await page.waitForTimeout(seconds * 1000);
+  const spent = (await metric()) - before;
+  await context.close();
+  return (spent * 1000) / ((Date.now() - start) / 1000);
+}
+
+const app = await busy(base, (p) => p.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 }));
+const still = await busy(base + "peer.html", async () => {});
+console.log(`idle menu, emulated phone at 4x CPU slowdown, ${seconds} s: the app keeps the main thread busy ` +
+            `${app.toFixed(1)} ms per second; a static page ${still.toFixed(1)} ms per second`);
+await browser.close();
+server.close();
