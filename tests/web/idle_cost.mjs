@@ -19,9 +19,14 @@ const server = createServer(async (req, res) => {
   if (path === "/peer.html") { res.writeHead(200, { "content-type": "text/html" }).end(peer); return; }
   const file = join(root, path.endsWith("/") ? path + "index.html" : path);
   if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+  let body;
   try {
-    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(await readFile(file));
-  } catch { res.writeHead(404).end(); }
+    body = await readFile(file);
+  } catch {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(body);
 });
 await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
 const base = `http://127.0.0.1:${server.address().port}/`;
