@@ -94,9 +94,9 @@ TEST(MbtiRun, AnsweringEveryItemGivesItsTypeAndPercentages) {
     EXPECT_EQ(st.s + st.n, 15);
     EXPECT_EQ(st.t + st.f, 15);
     EXPECT_EQ(st.j + st.p, 15);
-    // The eight lines, 64 apart from the panel's own height, then the type 530 below the first.
-    const Element* panel = find(s, "MbtiResultPanel");
-    float y = panel->y;
+    // The eight lines, 64 apart, centred on the screen.
+    ASSERT_NE(find(s, "MbtiResultPanel"), nullptr);
+    float first = 0, step = 0;
     for (const std::string& line : row.lines) {
       bool found = false;
       for (const DrawCmd& c : s.rt.drawList()) {
@@ -104,10 +104,12 @@ TEST(MbtiRun, AnsweringEveryItemGivesItsTypeAndPercentages) {
           found = true;
           EXPECT_EQ(c.pass, Pass::Overlay);
           EXPECT_NEAR(c.text.lines[0].x + c.text.lines[0].width / 2, 960, 0.01);
+          if (step == 0) first = c.text.lines[0].baseline;
+          EXPECT_NEAR(c.text.lines[0].baseline - first, step, 0.01) << line;
         }
       }
       EXPECT_TRUE(found) << line;
-      y += 64;
+      step += 64;
     }
     EXPECT_TRUE(drew(s, row.type));
   }

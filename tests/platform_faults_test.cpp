@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "asset_manifest.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
@@ -55,8 +56,8 @@ TEST(PlatformFaults, MissingSoundsLeaveTheAppRunningSilently) {
   SdlAudio audio(fs::temp_directory_path() / "selvarin-no-sounds");
   const std::string said = testing::internal::GetCapturedStderr();
   if (audio.hasDevice()) {  // each missing file is named, in words a user can act on
-    for (const char* name : {"snd_button", "snd_where_we_started", "snd_legendary"}) {
-      EXPECT_NE(said.find(std::string("the sound ") + name + " is missing"), std::string::npos) << said;
+    for (const manifest::Sound& sound : manifest::kSounds) {
+      EXPECT_NE(said.find("the sound " + std::string(sound.name) + " is missing"), std::string::npos) << said;
     }
     EXPECT_EQ(said.find("NULL src"), std::string::npos) << said;
   }

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-namespace sel {
+#include "asset_manifest.h"
 
-namespace {
-constexpr const char* kSounds[] = {"snd_button", "snd_where_we_started", "snd_legendary"};
-}
+namespace sel {
 
 SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -20,15 +18,16 @@ SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
   }
   open_ = true;
   Mix_AllocateChannels(16);
-  for (const char* name : kSounds) {
-    const auto file = soundDir / (std::string(name) + ".wav");
+  for (const manifest::Sound& sound : manifest::kSounds) {
+    const std::string name(sound.name);
+    const auto file = soundDir / (name + ".wav");
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
-      std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name, file.string().c_str());
+      std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name.c_str(), file.string().c_str());
     } else if (Mix_Chunk* c = Mix_LoadWAV(file.string().c_str())) {
       chunks_.emplace(name, c);
     } else {
-      std::fprintf(stderr, "selvarin: cannot load the sound %s from %s: %s\n", name, file.string().c_str(),
+      std::fprintf(stderr, "selvarin: cannot load the sound %s from %s: %s\n", name.c_str(), file.string().c_str(),
                    Mix_GetError());
     }
   }
