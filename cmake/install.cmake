@@ -2,8 +2,9 @@
 #   PREFIX/bin/selvarin
 #   PREFIX/share/selvarin/{fonts,sprites,sounds}/ and manifest.json   (the app looks here, from
 #                                                  its own binary: see src/app/assets.h)
+#   PREFIX/share/selvarin/scripts/menu_tour.txt   an automation script to try it with
 #   PREFIX/share/applications/selvarin.desktop, PREFIX/share/icons/hicolor/scalable/apps/selvarin.svg
-#   PREFIX/share/doc/selvarin/                    licences and an example automation script
+#   PREFIX/share/doc/selvarin/                    the fonts' licence
 # The folders are fixed rather than GNUInstallDirs' so the binary always finds its files.
 set(share share/selvarin)
 install(TARGETS selvarin RUNTIME DESTINATION bin)
@@ -15,8 +16,8 @@ install(FILES ${SELVARIN_SOUND_FILES} DESTINATION ${share}/sounds)
 install(FILES ${SELVARIN_MANIFEST_JSON} DESTINATION ${share})
 install(FILES assets/desktop/selvarin.desktop DESTINATION share/applications)
 install(FILES assets/icons/selvarin.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${SELVARIN_BUILD_ASSET_DIR}/fonts/COPYRIGHT-Noto.txt tests/scripts/menu_tour.txt
-        DESTINATION share/doc/selvarin)
+install(FILES tests/scripts/menu_tour.txt DESTINATION ${share}/scripts)
+install(FILES ${SELVARIN_BUILD_ASSET_DIR}/fonts/COPYRIGHT-Noto.txt DESTINATION share/doc/selvarin)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME selvarin)
