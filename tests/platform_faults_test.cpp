@@ -61,10 +61,10 @@ TEST(PlatformFaults, MissingSoundsLeaveTheAppRunningSilently) {
     }
     EXPECT_EQ(said.find("NULL src"), std::string::npos) << said;
   }
-  audio.play("snd_where_we_started", true);
-  EXPECT_TRUE(audio.isPlaying("snd_where_we_started"));
-  audio.stop("snd_where_we_started");
-  EXPECT_FALSE(audio.isPlaying("snd_where_we_started"));
+  audio.play(kSndMenuMusic, true);
+  EXPECT_TRUE(audio.isPlaying(kSndMenuMusic));
+  audio.stop(kSndMenuMusic);
+  EXPECT_FALSE(audio.isPlaying(kSndMenuMusic));
 }
 
 // No audio device at all: the app goes on without sound.
@@ -75,13 +75,13 @@ TEST(PlatformFaults, NoAudioDeviceLeavesTheAppRunningSilently) {
   {
     SdlAudio audio(soundDir());
     EXPECT_FALSE(audio.hasDevice());
-    audio.play("snd_button", false);
-    audio.play("snd_legendary", true);
-    EXPECT_TRUE(audio.isPlaying("snd_legendary"));
+    audio.play(kSndButton, false);
+    audio.play(kSndTestMusic, true);
+    EXPECT_TRUE(audio.isPlaying(kSndTestMusic));
     audio.pauseAll();
     audio.resumeAll();
-    audio.stop("snd_legendary");
-    EXPECT_FALSE(audio.isPlaying("snd_legendary"));
+    audio.stop(kSndTestMusic);
+    EXPECT_FALSE(audio.isPlaying(kSndTestMusic));
   }
   SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
