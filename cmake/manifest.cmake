@@ -2,6 +2,9 @@
 # the C++ side compiles with. Included by the top-level CMakeLists.txt and, in script mode, by
 # manifest_json.cmake.
 
+# The functions keep the policies they are defined under, whoever includes this file.
+cmake_policy(VERSION 3.25)
+
 # Sets, in the caller's scope:
 #   SELVARIN_FONTS     "ID|FILE|SIZE" per font, in the manifest's order (FontId's)
 #   SELVARIN_SOUNDS    "ROLE|NAME|VOICE" per sound
