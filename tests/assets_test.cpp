@@ -3,7 +3,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "app/assets.h"
+#include "asset_manifest.h"
 #include "script/session.h"
 #include "shell/sprite_catalog.h"
 
@@ -42,11 +45,45 @@ TEST(Assets, EverySpriteFrameIsAnSvgOfItsCataloguedSize) {
 }
 
 TEST(Assets, TheSoundsAndFontsAreInPlace) {
-  for (const char* name : {"snd_button", "snd_where_we_started", "snd_legendary"}) {
-    EXPECT_GT(std::filesystem::file_size(soundDir() / (std::string(name) + ".wav")), 44u) << name;
+  for (const manifest::Sound& sound : manifest::kSounds) {
+    const auto file = soundDir() / (std::string(sound.name) + ".wav");
+    EXPECT_GT(std::filesystem::file_size(file), 44u) << file;
   }
   EXPECT_NO_THROW(FontSet(assetDir() / "fonts"));
   EXPECT_TRUE(std::filesystem::exists(assetDir() / "fonts" / "COPYRIGHT-Noto.txt"));
+}
+
+// Installed as PREFIX/bin/selvarin, the app reads PREFIX/share/selvarin; an assets folder beside
+// the binary comes first; with neither it reads the build's folders.
+TEST(Assets, TheBinaryFindsItsFilesFromItsOwnPrefix) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "selvarin-prefix-test";
+  fs::remove_all(root);
+  const fs::path exe = root / "usr" / "bin" / "selvarin";
+  const fs::path share = root / "usr" / "share" / "selvarin";
+  const fs::path beside = root / "usr" / "bin" / "assets";
+  struct Case {
+    const char* name;
+    std::vector<fs::path> folders;
+    fs::path assets, sounds;
+  };
+  const Case cases[] = {
+      {"nothing installed", {}, SELVARIN_ASSET_DIR, SELVARIN_SOUND_DIR},
+      {"installed under the prefix", {share / "fonts", share / "sounds"}, share, share / "sounds"},
+      {"an assets folder beside the binary",
+       {share / "fonts", share / "sounds", beside / "fonts", beside / "sounds"}, beside, beside / "sounds"},
+      {"fonts without sounds", {share / "fonts"}, share, SELVARIN_SOUND_DIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root);
+    fs::create_directories(exe.parent_path());
+    for (const auto& f : c.folders) fs::create_directories(f);
+    EXPECT_EQ(assetDirFor(exe), c.assets);
+    EXPECT_EQ(soundDirFor(exe), c.sounds);
+  }
+  EXPECT_EQ(assetDirFor({}), fs::path(SELVARIN_ASSET_DIR)) << "no binary known";
+  fs::remove_all(root);
 }
 
 TEST(Assets, AMissingFontFolderIsNamedInTheError) {

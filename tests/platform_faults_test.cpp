@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "asset_manifest.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
@@ -57,15 +58,15 @@ TEST(PlatformFaults, MissingSoundsLeaveTheAppRunningSilently) {
   SdlAudio audio(fs::temp_directory_path() / "selvarin-no-sounds");
   const std::string said = testing::internal::GetCapturedStderr();
   if (audio.hasDevice()) {  // each missing file is named, in words a user can act on
-    for (const char* name : {"snd_button", "snd_where_we_started", "snd_legendary"}) {
-      EXPECT_NE(said.find(std::string("the sound ") + name + " is missing"), std::string::npos) << said;
+    for (const manifest::Sound& sound : manifest::kSounds) {
+      EXPECT_NE(said.find("the sound " + std::string(sound.name) + " is missing"), std::string::npos) << said;
     }
     EXPECT_EQ(said.find("NULL src"), std::string::npos) << said;
   }
-  audio.play("snd_where_we_started", true);
-  EXPECT_TRUE(audio.isPlaying("snd_where_we_started"));
-  audio.stop("snd_where_we_started");
-  EXPECT_FALSE(audio.isPlaying("snd_where_we_started"));
+  audio.play(kSndMenuMusic, true);
+  EXPECT_TRUE(audio.isPlaying(kSndMenuMusic));
+  audio.stop(kSndMenuMusic);
+  EXPECT_FALSE(audio.isPlaying(kSndMenuMusic));
 }
 
 // No audio device at all: the app goes on without sound.
@@ -76,13 +77,13 @@ TEST(PlatformFaults, NoAudioDeviceLeavesTheAppRunningSilently) {
   {
     SdlAudio audio(soundDir());
     EXPECT_FALSE(audio.hasDevice());
-    audio.play("snd_button", false);
-    audio.play("snd_legendary", true);
-    EXPECT_TRUE(audio.isPlaying("snd_legendary"));
+    audio.play(kSndButton, false);
+    audio.play(kSndTestMusic, true);
+    EXPECT_TRUE(audio.isPlaying(kSndTestMusic));
     audio.pauseAll();
     audio.resumeAll();
-    audio.stop("snd_legendary");
-    EXPECT_FALSE(audio.isPlaying("snd_legendary"));
+    audio.stop(kSndTestMusic);
+    EXPECT_FALSE(audio.isPlaying(kSndTestMusic));
   }
   SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }

@@ -2,9 +2,9 @@
 // and the input, for the C++ half in src/platform/web/web_main.cpp.
 "use strict";
 
-const FONTS = [["selvarin-bold", "fonts/NotoSans-Bold.ttf"], ["selvarin-regular", "fonts/NotoSans-Regular.ttf"]];
-// fnt_big, fnt_soal, fnt_arti, fnt_small: the same faces and sizes the app measures with.
-const FONT_CSS = ["96px selvarin-bold", "30px selvarin-bold", "38px selvarin-regular", "30px selvarin-regular"];
+// The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of
+// the asset manifest (assets.json), which the app measures with.
+let fontCss = [];
 const KEYS = { Backspace: 0, " ": 1, Control: 2, Enter: 3, Escape: 4, "-": 5 };
 
 const canvas = document.getElementById("app");
@@ -126,7 +126,7 @@ window.SelvarinWeb = {
     ctx.fill();
   },
   text(font, color, alpha, x, baseline, text) {
-    ctx.font = FONT_CSS[font];
+    ctx.font = fontCss[font];
     ctx.textAlign = "left";
     ctx.textBaseline = "alphabetic";
     ctx.fillStyle = css(color, alpha);
@@ -237,13 +237,17 @@ function showOrHide() {
 async function loadAssets() {
   const manifest = await (await fetch("assets.json")).json();
   soundFiles = new Map(Object.entries(manifest.sounds));
-  const fontBytes = await Promise.all(FONTS.map(async ([family, url]) => {
+  // One web font per file, named after it: "fonts/NotoSans-Bold.ttf" is "selvarin-notosans-bold".
+  const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/, "").toLowerCase();
+  fontCss = manifest.fonts.map((f) => `${f.size}px ${family(f.file)}`);
+  const urls = [...new Set(manifest.fonts.map((f) => f.file))];
+  const fontBytes = await Promise.all(urls.map(async (url) => {
     const bytes = await (await fetch(url)).arrayBuffer();
-    const face = new FontFace(family, bytes);
+    const face = new FontFace(family(url), bytes);
     document.fonts.add(await face.load());
     return [url, new Uint8Array(bytes)];
   }));
-  await Promise.all(manifest.sprites.map(([name, frames]) => {
+  await Promise.all(manifest.sprites.map(({ name, frames }) => {
     const loads = [];
     for (let f = 0; f < frames; f++) {
       const img = new Image();

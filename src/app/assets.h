@@ -1,10 +1,16 @@
 #pragma once
-// Where the app's files are: beside the installed binary first, else where the build put them.
+// Where the app's files are, for the binary that runs: in an assets folder beside it first (a
+// copied-out build), then in PREFIX/share/selvarin when it is PREFIX/bin/selvarin (installed),
+// else where the build put them (the build tree, which the tests run from).
 #include <filesystem>
 
 namespace sel {
 
 [[nodiscard]] std::filesystem::path assetDir();   // fonts/ and sprites/
 [[nodiscard]] std::filesystem::path soundDir();   // the synthesised sounds
+
+// The same lookups for a binary at `exe`.
+[[nodiscard]] std::filesystem::path assetDirFor(const std::filesystem::path& exe);
+[[nodiscard]] std::filesystem::path soundDirFor(const std::filesystem::path& exe);
 
 }  // namespace sel

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "asset_manifest.h"  // the sound names, kSndButton and the rest
 #include "engine/element.h"
 #include "engine/runtime.h"
 #include "engine/services.h"
@@ -41,11 +42,6 @@ struct App {
  private:
   std::function<AdControl&()> adControl_;
 };
-
-// Sound names.
-inline constexpr std::string_view kSndButton = "snd_button";
-inline constexpr std::string_view kSndMenuMusic = "snd_where_we_started";
-inline constexpr std::string_view kSndTestMusic = "snd_legendary";
 
 // An element that knows the app.
 class AppElement : public Element {

@@ -19,6 +19,12 @@
 
 namespace sel {
 
+static_assert(manifest::kFonts[static_cast<std::size_t>(FontId::Big)].id == "Big" &&
+                  manifest::kFonts[static_cast<std::size_t>(FontId::Soal)].id == "Soal" &&
+                  manifest::kFonts[static_cast<std::size_t>(FontId::Arti)].id == "Arti" &&
+                  manifest::kFonts[static_cast<std::size_t>(FontId::Small)].id == "Small",
+              "assets/manifest.txt lists the fonts in FontId's order");
+
 struct FontSet::Face {
   std::vector<unsigned char> bytes;
   stbtt_fontinfo info{};

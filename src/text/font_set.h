@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_manifest.h"
 #include "engine/text_layout.h"
 
 namespace sel {
@@ -19,14 +20,16 @@ struct FontSpec {
   float size;        // em size in design units
 };
 
-// Sizes chosen so each text fits where it stands: fnt_soal's statements wrap at 1200 with 32
-// between lines, fnt_arti's long pages step 60 per line, fnt_small's menu text 40.
-inline constexpr std::array<FontSpec, kFontCount> kFontSpecs{{
-    {FontId::Big, "NotoSans-Bold.ttf", 96},
-    {FontId::Soal, "NotoSans-Bold.ttf", 30},
-    {FontId::Arti, "NotoSans-Regular.ttf", 38},
-    {FontId::Small, "NotoSans-Regular.ttf", 30},
-}};
+// Files and sizes come from the asset manifest, whose fonts stand in FontId's order (font_set.cpp
+// checks the order by the ids).
+static_assert(manifest::kFonts.size() == kFontCount, "the manifest names one font per FontId");
+inline constexpr std::array<FontSpec, kFontCount> kFontSpecs = [] {
+  std::array<FontSpec, kFontCount> specs{};
+  for (std::size_t k = 0; k < specs.size(); ++k) {
+    specs[k] = {static_cast<FontId>(k), manifest::kFonts[k].file, manifest::kFonts[k].size};
+  }
+  return specs;
+}();
 
 struct GlyphBitmap {
   int width = 0, height = 0;

@@ -7,7 +7,7 @@ import { createServer } from "node:http";
 import { readFile, mkdir } from "node:fs/promises";
 import { extname, join, resolve } from "node:path";
 
-const root = resolve(process.argv[2] || "../../build-web");
+const root = resolve(process.argv[2] || "../../build-web/site");
 const shots = resolve(process.argv[3] || "out");
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
                 ".svg": "image/svg+xml", ".ttf": "font/ttf", ".ogg": "audio/ogg", ".txt": "text/plain" };

@@ -4,7 +4,8 @@
 Run from anywhere:  python3 tools/art/make_art.py
 
 Every image is written as <name>_<frame>.svg with width, height and viewBox
-equal to its size in src/shell/sprite_catalog.cpp.  The app rasterises them
+equal to its size in assets/manifest.txt, which also says how many frames it
+has.  The app's icon goes to assets/icons/selvarin.svg.  The app rasterises them
 with SDL_image (nanosvg), so the drawing sticks to what nanosvg understands:
 plain shapes and paths, fills and strokes, opacity, linear and radial
 gradients and transforms.  No text, filters, masks, clip paths or <use>.
@@ -21,7 +22,8 @@ import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT_DIR = os.path.join(ROOT, "assets", "sprites")
-CATALOG = os.path.join(ROOT, "src", "shell", "sprite_catalog.cpp")
+ICON_DIR = os.path.join(ROOT, "assets", "icons")
+MANIFEST = os.path.join(ROOT, "assets", "manifest.txt")
 
 # --------------------------------------------------------------------------
 # Palette
@@ -1303,52 +1305,80 @@ def panel(w, h, face, edge):
 # Output
 # --------------------------------------------------------------------------
 
-def images():
-    """Every image of the app: name -> list of frames (each an Svg)."""
-    art = {
-        "bg_splash": [bg_splash()],
-        "bg_menu": [bg_menu()],
-        "bg_mbti": [bg_mbti()],
-        "bg_temperament": [bg_temperament()],
-        "bg_kokology": [bg_kokology()],
-        "bg_kokology_story": [bg_kokology_story()],
-        "bg_pages": [bg_pages()],
-        "bg_info": [bg_info()],
-        "bg_browser": [bg_browser()],
-        "spr_splash": [splash_frame(f) for f in range(40)],
-        "spr_btn_mbti": [plain_button(520, 140, TEAL)],
-        "spr_btn_pplus": [plain_button(520, 140, CORAL)],
-        "spr_btn_kokology": [plain_button(520, 140, VIOLET)],
-        "spr_btn_info": [plain_button(520, 140, OCEAN)],
-        "spr_btn_browser_pplus": [plain_button(400, 110, BERRY)],
-        "spr_btn_browser_16": [plain_button(400, 110, FOREST)],
-        "spr_btn_more": [plain_button(400, 110, SLATE)],
-        "spr_menu_button": [plain_button(220, 90, SLATE)],
-        "spr_share_button": [share_button()],
-        "bg_card": [card_background(TEAL, TEAL_FACE, 71), card_background(CORAL, CORAL_FACE, 72),
-                    card_background(VIOLET, VIOLET_FACE, 73)],
-        "spr_arrow_next": [arrow_frame(f, 1) for f in range(8)],
-        "spr_arrow_back": [arrow_frame(f, -1) for f in range(8)],
-        "spr_detail_label": [detail_label_frame(f) for f in range(8)],
-        "spr_detail_button": [detail_button_frame(f) for f in range(8)],
-        "spr_eye": [eye_frame(f) for f in range(6)],
-        "spr_personality_char": [character_frame(f) for f in range(4)],
-        "spr_temperament_info": [temperament_info()],
-        "spr_mbti_box": [panel(860, 120, TEAL_FACE, TEAL)],
-        "spr_pplus_tile": [panel(860, 140, CORAL_FACE, CORAL)],
-        "spr_kokology_answer": [panel(900, 140, VIOLET_FACE, VIOLET)],
-        "spr_type_button": [plain_button(260, 120, FOREST)],
-        "spr_temperament_button": [plain_button(420, 130, BERRY)],
-    }
-    return art
+# How each sprite is drawn, given its size and frame from the manifest.
+DRAWN = {
+    "bg_splash": lambda w, h, f: bg_splash(),
+    "bg_menu": lambda w, h, f: bg_menu(),
+    "bg_mbti": lambda w, h, f: bg_mbti(),
+    "bg_temperament": lambda w, h, f: bg_temperament(),
+    "bg_kokology": lambda w, h, f: bg_kokology(),
+    "bg_kokology_story": lambda w, h, f: bg_kokology_story(),
+    "bg_pages": lambda w, h, f: bg_pages(),
+    "bg_info": lambda w, h, f: bg_info(),
+    "bg_browser": lambda w, h, f: bg_browser(),
+    "spr_splash": lambda w, h, f: splash_frame(f),
+    "spr_btn_mbti": lambda w, h, f: plain_button(w, h, TEAL),
+    "spr_btn_pplus": lambda w, h, f: plain_button(w, h, CORAL),
+    "spr_btn_kokology": lambda w, h, f: plain_button(w, h, VIOLET),
+    "spr_btn_info": lambda w, h, f: plain_button(w, h, OCEAN),
+    "spr_btn_browser_pplus": lambda w, h, f: plain_button(w, h, BERRY),
+    "spr_btn_browser_16": lambda w, h, f: plain_button(w, h, FOREST),
+    "spr_btn_more": lambda w, h, f: plain_button(w, h, SLATE),
+    "spr_menu_button": lambda w, h, f: plain_button(w, h, SLATE),
+    "spr_share_button": lambda w, h, f: share_button(),
+    "bg_card": lambda w, h, f: card_background(*[(TEAL, TEAL_FACE, 71), (CORAL, CORAL_FACE, 72),
+                                                 (VIOLET, VIOLET_FACE, 73)][f]),
+    "spr_arrow_next": lambda w, h, f: arrow_frame(f, 1),
+    "spr_arrow_back": lambda w, h, f: arrow_frame(f, -1),
+    "spr_detail_label": lambda w, h, f: detail_label_frame(f),
+    "spr_detail_button": lambda w, h, f: detail_button_frame(f),
+    "spr_eye": lambda w, h, f: eye_frame(f),
+    "spr_personality_char": lambda w, h, f: character_frame(f),
+    "spr_temperament_info": lambda w, h, f: temperament_info(),
+    "spr_mbti_box": lambda w, h, f: panel(w, h, TEAL_FACE, TEAL),
+    "spr_pplus_tile": lambda w, h, f: panel(w, h, CORAL_FACE, CORAL),
+    "spr_kokology_answer": lambda w, h, f: panel(w, h, VIOLET_FACE, VIOLET),
+    "spr_type_button": lambda w, h, f: plain_button(w, h, FOREST),
+    "spr_temperament_button": lambda w, h, f: plain_button(w, h, BERRY),
+}
 
 
-def catalog():
-    """(name, frames, w, h) of every sprite the app knows about."""
-    with open(CATALOG, encoding="utf-8") as f:
-        text = f.read()
-    return [(m[0], int(m[1]), int(m[2]), int(m[3])) for m in
-            re.findall(r'SpriteInfo\{"(\w+)",\s*(\d+),\s*(\d+),\s*(\d+)', text)]
+def manifest_sprites():
+    """name -> (frames, w, h) of every sprite in the asset manifest."""
+    sprites = {}
+    with open(MANIFEST, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split("#", 1)[0].split()
+            if fields and fields[0] == "sprite":
+                sprites[fields[1]] = (int(fields[2]), int(fields[3]), int(fields[4]))
+    return sprites
+
+
+def images(sprites):
+    """Every image of the app: name -> list of frames (each an Svg), in DRAWN's order (the
+    drawings share a random stream, so the order is part of the art)."""
+    return {name: [draw(sprites[name][1], sprites[name][2], f) for f in range(sprites[name][0])]
+            for name, draw in DRAWN.items() if name in sprites}
+
+
+def app_icon(size=512):
+    """The app's icon at any size in pixels: the big open eye on a cream disc, on a teal tile."""
+    svg = Svg(size, size)
+    eye = eye_frame(0)
+    svg.defs += eye.defs
+    svg._next_id = eye._next_id
+    k = size / 512
+    svg.el("path", d=rrect_d(24 * k, 30 * k, 464 * k, 464 * k, 104 * k), fill=shade(TEAL, 0.35),
+           fill_opacity=0.5)
+    tile = svg.linear([(0, tint(TEAL, 0.12)), (1, shade(TEAL, 0.12))], 0, 0, 0, size)
+    svg.el("path", d=rrect_d(24 * k, 20 * k, 464 * k, 464 * k, 104 * k), fill=tile)
+    svg.el("circle", cx=256 * k, cy=252 * k, r=186 * k, fill=CREAM)
+    scale = 0.86 * k
+    svg.open(transform="translate(%s %s) scale(%s)" % (num(256 * k - 210 * scale),
+                                                        num(252 * k - 136 * scale), num(scale)))
+    svg.body += eye.body
+    svg.close()
+    return svg
 
 
 UNSUPPORTED = re.compile(r"<(text|filter|mask|clipPath|pattern|use|symbol|style|image)\b")
@@ -1356,11 +1386,10 @@ UNSUPPORTED = re.compile(r"<(text|filter|mask|clipPath|pattern|use|symbol|style|
 
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
-    art = images()
+    sprites = manifest_sprites()
+    art = images(sprites)
     problems = []
     written = 0
-    expected = catalog() if os.path.exists(CATALOG) else []
-    sizes = {name: (frames, w, h) for name, frames, w, h in expected}
     for name, frames in art.items():
         for i, svg in enumerate(frames):
             text = svg.text()
@@ -1369,18 +1398,24 @@ def main():
             with open(os.path.join(OUT_DIR, "%s_%d.svg" % (name, i)), "w", encoding="utf-8") as f:
                 f.write(text)
             written += 1
-        if name in sizes:
-            want = sizes[name]
-            got = (len(frames), frames[0].w, frames[0].h)
-            if want != got:
-                problems.append("%s: catalogue says %s, drawn %s" % (name, want, got))
-    for name in sizes:
-        if name not in art:
-            problems.append("%s is catalogued but not drawn" % name)
+        want = sprites[name][1:]
+        got = (frames[0].w, frames[0].h)
+        if want != got:
+            problems.append("%s: the manifest says %s, drawn %s" % (name, want, got))
+    for name in sprites:
+        if name not in DRAWN:
+            problems.append("%s is in the manifest but not drawn" % name)
+    for name in DRAWN:
+        if name not in sprites:
+            problems.append("%s is drawn but not in the manifest" % name)
     made = {"%s_%d.svg" % (n, i) for n, frames in art.items() for i in range(len(frames))}
     for stale in sorted(set(f for f in os.listdir(OUT_DIR) if f.endswith(".svg")) - made):
         print("note: %s is not made by this script" % stale)
-    print("wrote %d SVG files to %s" % (written, os.path.relpath(OUT_DIR, os.getcwd())))
+    os.makedirs(ICON_DIR, exist_ok=True)
+    with open(os.path.join(ICON_DIR, "selvarin.svg"), "w", encoding="utf-8") as f:
+        f.write(app_icon().text())
+    print("wrote %d SVG files to %s and the icon to %s" % (
+        written, os.path.relpath(OUT_DIR, os.getcwd()), os.path.relpath(ICON_DIR, os.getcwd())))
     for p in problems:
         print("problem:", p)
     return 1 if problems else 0

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
     if (k + 1 >= argc) return usage();
-    if (arg == "--seed" && number(argv[k + 1], options.seed)) ++k;
+    if (arg == "--seed" && number(argv[k + 1], options.seed)) ++k;  // NOLINT(bugprone-branch-clone): each option takes its value
     else if (arg == "--events" && number(argv[k + 1], options.events)) ++k;
     else return usage();
   }

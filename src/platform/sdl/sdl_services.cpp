@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
+#include "asset_manifest.h"
+
 namespace sel {
-
 namespace {
-
-constexpr const char* kSounds[] = {"snd_button", "snd_where_we_started", "snd_legendary"};
 
 // SDL_mixer is opened when sound starts, not with the program: a run without a window (a
 // script, a screenshot) never maps it and the many decoder libraries it brings with it.
@@ -67,13 +66,14 @@ SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
   }
   open_ = true;
   mixer().AllocateChannels(16);
-  for (const char* name : kSounds) {
-    const auto file = soundDir / (std::string(name) + ".wav");
+  for (const manifest::Sound& sound : manifest::kSounds) {
+    const std::string name(sound.name);
+    const auto file = soundDir / (name + ".wav");
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error)) {
       files_.emplace(name, file);
     } else {
-      std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name, file.string().c_str());
+      std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name.c_str(), file.string().c_str());
     }
   }
 }
