@@ -804,7 +804,7 @@ class Monkey {
 
   // What a frame's input should do to a test, worked out before the frame from where its
   // releases land: the answer box (by side) under each, in order, and how many releases the app
-  // got.
+  // got. The boxes are those before the frame; press feedback changes their size within it.
   struct Before {
     int screen = -1;
     int soal = 0;
@@ -828,7 +828,14 @@ class Monkey {
       for (const auto& el : rt().elements()) {
         const std::string_view cls = el->className();
         if (!el->visible || !cls.starts_with(prefix) || cls.size() != prefix.size() + 1) continue;
-        if (el->box().contains(e.x, e.y)) side = side == -2 ? cls.back() - 'A' : -1;
+        const Box box = el->box();
+        const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+        const float dx = std::fabs(e.x - cx) / ((box.right - box.left) / 2);
+        const float dy = std::fabs(e.y - cy) / ((box.bottom - box.top) / 2);
+        // A press in the same frame grows a box, a release shrinks it: near its edge a release
+        // may or may not land on it.
+        if (dx < 0.8f && dy < 0.8f) side = side == -2 ? cls.back() - 'A' : -1;
+        else if (dx < 1.25f && dy < 1.25f) side = -1;
       }
       if (side != -2) b.sides.push_back(side);
     }
