@@ -1,6 +1,7 @@
-// The monkey over the whole app: a million seeded random events per seed (a quarter of that in
-// the sanitizer build, which runs it about ten times slower), with every invariant of
-// tools/monkey checked after every frame. A failure names its seed and event; the command
+// The monkey over the whole app with the simulated ad service and window events: a million
+// seeded random events per seed (a quarter of that in the sanitizer build, which runs it about
+// ten times slower), with every invariant of tools/monkey checked after every frame. A failure
+// names its seed and event; the command
 // `selvarin_monkey --seed N --events M` replays it.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,14 @@ TEST_P(MonkeyRun, SeededRandomEventsBreakNoInvariant) {
   EXPECT_EQ(r.summary.screens.size(), r.summary.screensInApp);
   EXPECT_GT(r.summary.mbtiTests, 0u);
   EXPECT_GT(r.summary.temperamentTests, 0u);
+  // ... and tests checked answer by answer against the key, interstitials shown and closed,
+  // records of every kind handed over, the window resized and paused, the app restarted.
+  EXPECT_GT(r.summary.keyedTests, r.summary.mbtiTests / 2);
+  EXPECT_GT(r.summary.interstitials, 0u);
+  EXPECT_GT(r.summary.interstitialCloses, 0u);
+  EXPECT_GT(r.summary.adRecordsInjected, 0u);
+  EXPECT_GT(r.summary.windowEvents, 0u);
+  EXPECT_GT(r.summary.runs, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(std::uint64_t{1}, std::uint64_t{20240611},

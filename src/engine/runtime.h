@@ -105,6 +105,8 @@ class Runtime {
   [[nodiscard]] bool pictureChanged() const noexcept { return pictureChanged_; }
   [[nodiscard]] LayoutCache& layouts() noexcept { return layouts_; }
   [[nodiscard]] bool keyHeld(Key k) const noexcept { return held_[static_cast<int>(k)]; }
+  // Whether the pointer went down and has not come up (or been cancelled) since.
+  [[nodiscard]] bool pointerHeld() const noexcept { return pointerIsDown_; }
 
   // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
   void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }

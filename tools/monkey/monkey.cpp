@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string_view>
@@ -14,7 +15,12 @@
 #include "kokology/kokology.h"
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
-#include "script/session.h"
+#include "app/assembly.h"
+#include "app/assets.h"
+#include "monkey/invariants.h"
+#include "platform/recording/recording.h"
+#include "platform/simulated/simulated_ad_service.h"
+#include "text/font_set.h"
 #include "shell/menu.h"
 #include "shell/screen_ids.h"
 #include "app/screens.h"
@@ -206,18 +212,21 @@ const char* buttonName(Dialogs::Button b) {
 // --- the stream -----------------------------------------------------------------------------
 
 enum class Act : std::uint8_t {
-  Press, Move, Release, Tap, KeyDown, KeyUp, KeyHold, DialogKey, Answer, Enter, Jump, Frames
+  Press, Move, Release, Tap, KeyDown, KeyUp, KeyHold, DialogKey, Answer, Enter, Jump, Frames,
+  Resize, Pause, Resume, Blur, AdRecord, AdOptions, CloseAd, Restart
 };
 
 // One event as it went, kept for the report of a failure.
 struct Logged {
   std::uint64_t index = 0;
   Act act = Act::Frames;
-  float x = 0, y = 0;
+  float x = 0, y = 0;    // design units
+  float px = 0, py = 0;  // window pixels
   Key key = Key::Back;
   Dialogs::Button button = Dialogs::Button::Ok;
   int frames = 0;     // frames the event ran
   bool taken = true;  // the dialog took the answer
+  bool toAd = false;  // the interstitial took it
   std::string_view target;
   std::string text;
 };
@@ -238,12 +247,21 @@ std::string formatted(const Logged& l) {
     case Act::Enter: out << "enter " << shortened(l.text) << (l.taken ? "" : " (not taken)"); break;
     case Act::Jump: out << "go " << l.text; break;
     case Act::Frames: out << "frames"; break;
+    case Act::Resize: out << "resize " << l.text; break;
+    case Act::Pause: out << "pause"; break;
+    case Act::Resume: out << "resume"; break;
+    case Act::Blur: out << "focus lost"; break;
+    case Act::AdRecord: out << "ad records " << l.text; break;
+    case Act::AdOptions: out << "ad service " << l.text; break;
+    case Act::CloseAd: out << "close the interstitial " << l.text; break;
+    case Act::Restart: out << "restart " << l.text; break;
   }
   if (l.act <= Act::Tap) {
-    out << ' ' << l.x << ',' << l.y;
+    out << ' ' << l.x << ',' << l.y << " (window " << l.px << ',' << l.py << ')';
     if (!l.target.empty()) out << " on " << l.target;
     if (!l.text.empty()) out << " \"" << l.text << '"';
   }
+  if (l.toAd) out << " to the interstitial";
   if (l.frames > 0) out << "  [" << l.frames << (l.frames == 1 ? " frame]" : " frames]");
   return out.str();
 }
@@ -274,21 +292,43 @@ std::string randomEntry(std::mt19937_64& rng) {
 
 // --- the run --------------------------------------------------------------------------------
 
+
+// The app as the window puts it together, over the recording back end: the simulated ad
+// service below a tap, or, with ads off, a recording service that is never ready.
+struct World {
+  World(const FontSet& fonts, bool ads, bool ios, const SimulatedAdOptions& options)
+      : sim(1280, 720, options), tap(ads ? static_cast<AdService&>(sim) : static_cast<AdService&>(quiet)),
+        assembly(Services{audio, browser, device, sharing}, tap, fonts) {
+    device.width = 1280;
+    device.height = 720;
+    device.ios = ios;
+  }
+  RecordingAudio audio;
+  RecordingBrowser browser;
+  RecordingDevice device;
+  RecordingSharing sharing;
+  SimulatedAdService sim;
+  RecordingAdService quiet;
+  AdTap tap;
+  AppAssembly assembly;
+};
+
+// Window sizes: most are ordinary, some are slivers and a few a single pixel.
+struct Size {
+  int w, h;
+};
+constexpr std::array<Size, 12> kSizes{{{1280, 720}, {1920, 1080}, {800, 600}, {600, 960}, {2400, 1080},
+                                       {320, 480}, {1, 1}, {1, 1080}, {1920, 1}, {3, 2}, {4000, 300}, {1279, 721}}};
+
 class Monkey {
  public:
-  explicit Monkey(const MonkeyOptions& o) : options_(o), rng_(o.seed) {
-    session_.start();
-    const std::vector<ScreenDef> fresh = buildScreens(session_.app);
+  explicit Monkey(const MonkeyOptions& o) : options_(o), rng_(o.seed), fonts_(assetDir() / "fonts") {
+    newWorld(false);
+    const std::vector<ScreenDef> fresh = buildScreens(app());
     known_ = knownTexts(fresh);
     layouts_ = layoutsOf(fresh, known_);
     visited_.assign(layouts_.size(), false);
-    const Runtime& rt = session_.rt;
-    mbtiTest_ = rt.screenIndexOf("r_tes_mbti");
-    mbtiResult_ = rt.screenIndexOf("r_hasil");
-    temperamentTest_ = rt.screenIndexOf("r_tes1");
-    temperamentResult_ = rt.screenIndexOf("r_hasil2");
-    menu_ = rt.screenIndexOf(screen::kMenu);
-    last_ = session_.rt.screenIndex();
+    lookUpScreens();
     noteVisit(last_);
   }
 
@@ -311,6 +351,14 @@ class Monkey {
     s.screensInApp = layouts_.size();
     s.mbtiTests = mbtiTests_;
     s.temperamentTests = temperamentTests_;
+    s.keyedTests = keyedTests_;
+    s.windowEvents = windowEvents_;
+    s.runs = runs_;
+    addAdCounts();
+    s.adRecords = adCounts_.records;
+    s.adRecordsInjected = adCounts_.injected;
+    s.interstitials = adCounts_.interstitials;
+    s.interstitialCloses = adCounts_.closes;
     s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.eventsPerSecond = s.seconds > 0 ? static_cast<double>(s.events) / s.seconds : 0;
     r.failure = std::move(failure_);
@@ -323,8 +371,44 @@ class Monkey {
   bool chance(double p) { return static_cast<double>(rng_() >> 11) * 0x1.0p-53 < p; }
   float coord(float max) { return static_cast<float>(static_cast<double>(rng_() >> 11) * 0x1.0p-53 * max); }
 
-  Dialogs& dialogs() { return session_.rt.dialogs(); }
+  Runtime& rt() { return world_->assembly.runtime(); }
+  App& app() { return world_->assembly.app(); }
+  Dialogs& dialogs() { return rt().dialogs(); }
   [[nodiscard]] bool promptShown() { return dialogs().kind() == Dialogs::Kind::Prompt; }
+  [[nodiscard]] bool adUp() const { return options_.ads && world_->sim.interstitialShowing(); }
+
+  // A fresh app on the given platform; what the user holds stays held.
+  void newWorld(bool ios) {
+    if (world_) addAdCounts();
+    ios_ = ios;
+    world_.reset();
+    world_ = std::make_unique<World>(fonts_, options_.ads, ios, adOptions_);
+    world_->device.width = winW_;
+    world_->device.height = winH_;
+    world_->sim.setDisplay(winW_, winH_);
+    world_->assembly.start();
+    ++runs_;
+    overlayUp_ = false;
+    diligent_ = jumpAsked_ = mbtiClean_ = temperamentClean_ = false;
+    lettersTrusted_ = true;
+    last_ = rt().screenIndex();
+  }
+
+  void addAdCounts() {
+    const AdTap::Counts& c = world_->tap.counts();
+    adCounts_.records += c.records;
+    adCounts_.injected += c.injected;
+    adCounts_.interstitials += c.interstitials;
+    adCounts_.closes += c.closes;
+  }
+
+  void lookUpScreens() {
+    mbtiTest_ = rt().screenIndexOf("r_tes_mbti");
+    mbtiResult_ = rt().screenIndexOf("r_hasil");
+    temperamentTest_ = rt().screenIndexOf("r_tes1");
+    temperamentResult_ = rt().screenIndexOf("r_hasil2");
+    menu_ = rt().screenIndexOf(screen::kMenu);
+  }
 
   Logged& log(Act a) {
     Logged& l = recent_[event_ % kRecent];
@@ -337,8 +421,11 @@ class Monkey {
   // --- one event ------------------------------------------------------------------------------
 
   // A monkey is wild or, for a stretch, diligent: then it mostly answers the test on screen, so
-  // that whole tests get done and their sums checked.
+  // that whole tests get done and their sums checked. An interstitial on show is mostly closed
+  // soon, by its close control or by Back; a pause mostly ends soon.
   void oneEvent() {
+    if (paused_ && chance(0.05)) return resume();
+    if (adUp() && chance(0.15)) return closeAd();
     if (diligent_ && !chance(0.04)) diligentEvent();
     else wildEvent();
   }
@@ -348,16 +435,19 @@ class Monkey {
     if (r < 110) return pointer(Act::Press, pickPoint());
     if (r < 180) return pointer(Act::Move, pickPoint());
     if (r < 290) return pointer(Act::Release, pickPoint());
-    if (r < 510) return pointer(Act::Tap, pickPoint());
-    if (r < 570) return key(Act::KeyDown);
-    if (r < 630) return key(Act::KeyUp);
-    if (r < 650) return keyHold();
+    if (r < 500) return pointer(Act::Tap, pickPoint());
+    if (r < 550) return key(Act::KeyDown);
+    if (r < 600) return key(Act::KeyUp);
+    if (r < 620) return keyHold();
+    if (r < 650) return dialogKey();  // any time: with a dialog up, the interstitial, or neither
     if (dialogs().shown()) {
-      if (r < 690) return dialogKey();
-      if (r < 750) return answer(static_cast<Dialogs::Button>(below(4)));
-      if (r < 780 && promptShown()) return enter();
+      if (r < 690) return answer(static_cast<Dialogs::Button>(below(4)));
+      if (r < 720 && promptShown()) return enter();
     }
     if (r >= 780 && r < 785) return jump();
+    if (options_.window && r >= 785 && r < 800) return windowEvent();
+    if (options_.ads && r >= 800 && r < 815) return adEvent();
+    if (r == 999 && chance(0.02)) return restart();
     runFrames(chance(0.85) ? 1 : 2 + static_cast<int>(below(89)));
   }
 
@@ -379,15 +469,32 @@ class Monkey {
 
   // --- where the pointer goes -----------------------------------------------------------------
 
+  // A point in design units and where it is in the window's pixels.
   struct Point {
     float x, y;
     std::string_view target;
     std::string caption;
+    float px = 0, py = 0;
   };
 
-  static Point centre(const Element& e) {
+  [[nodiscard]] Letterbox letterbox() const {
+    return letterboxFor(static_cast<float>(winW_), static_cast<float>(winH_));
+  }
+
+  // The window's pixel over a design point: as a touch gives it, or rounded as a mouse does.
+  Point onWindow(Point p) {
+    const Letterbox l = letterbox();
+    p.px = p.x * l.scale + l.offX;
+    p.py = p.y * l.scale + l.offY;
+    if (chance(0.5)) p.px = std::floor(p.px), p.py = std::floor(p.py);
+    p.x = l.designX(p.px);
+    p.y = l.designY(p.py);
+    return p;
+  }
+
+  Point centre(const Element& e) {
     const Box b = e.box();
-    return {(b.left + b.right) / 2, (b.top + b.bottom) / 2, e.className(), {}};
+    return onWindow({(b.left + b.right) / 2, (b.top + b.bottom) / 2, e.className(), {}});
   }
 
   Point pickPoint() {
@@ -396,12 +503,31 @@ class Monkey {
       const auto buttons = dialogs().buttons();
       if (!buttons.empty()) {
         const auto& b = buttons[below(buttons.size())];
-        return {b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2, "dialog", b.caption};
+        return onWindow({b.rect.x + b.rect.w / 2, b.rect.y + b.rect.h / 2, "dialog", b.caption});
       }
     }
-    const auto& els = session_.rt.elements();
+    const auto& els = rt().elements();
     if (r < 70 && !els.empty()) return centre(*els[below(els.size())]);
-    return {coord(kDesignWidth), coord(kDesignHeight), {}, {}};
+    if (!options_.window || r < 85) return onWindow({coord(kDesignWidth), coord(kDesignHeight), {}, {}});
+    return windowPixel();
+  }
+
+  // Anywhere in the window, its letterbox bars, outside it, or at coordinates no screen has.
+  Point windowPixel() {
+    static constexpr std::array<float, 8> extreme{-1e9f, 1e9f, -3.4e38f, 3.4e38f, -1, 0, 65535, -65536};
+    Point p{0, 0, "window", {}};
+    const auto w = static_cast<float>(winW_), h = static_cast<float>(winH_);
+    if (chance(0.1)) {
+      p.px = extreme[below(extreme.size())];
+      p.py = extreme[below(extreme.size())];
+    } else {
+      p.px = coord(1.5f * w) - 0.25f * w;
+      p.py = coord(1.5f * h) - 0.25f * h;
+    }
+    const Letterbox l = letterbox();
+    p.x = l.designX(p.px);
+    p.y = l.designY(p.py);
+    return p;
   }
 
   // The answers of the test on screen, and the way into the tests from the menu.
@@ -415,9 +541,9 @@ class Monkey {
   }
 
   std::optional<Point> focusPoint() {
-    const std::string& screen = session_.rt.currentScreen();
+    const std::string& screen = rt().currentScreen();
     focusScratch_.clear();
-    for (const auto& e : session_.rt.elements()) {
+    for (const auto& e : rt().elements()) {
       if (e->visible && focus(screen, e->className())) focusScratch_.push_back(e.get());
     }
     if (focusScratch_.empty()) return std::nullopt;
@@ -426,14 +552,43 @@ class Monkey {
 
   // --- the actions ----------------------------------------------------------------------------
 
+  // As the window routes it: while the interstitial is up it takes the pointer (a release on
+  // its close control closes it) and the app hears nothing; else the app gets design units.
+  void pointerEvent(InputEvent::Type type, const Point& p, Logged& l) {
+    if (type == InputEvent::Type::PointerDown) pointerDown_ = true;
+    if (type == InputEvent::Type::PointerUp) pointerDown_ = false;
+    if (adUp()) {
+      l.toAd = true;
+      if (type == InputEvent::Type::PointerUp) world_->sim.pointer(p.px, p.py, true);
+      overlayChanged();
+      return;
+    }
+    queued_.push_back({type, p.x, p.y});
+  }
+
   void pointer(Act a, const Point& p) {
     Logged& l = log(a);
-    l.x = p.x, l.y = p.y, l.target = p.target, l.text = p.caption;
+    l.x = p.x, l.y = p.y, l.px = p.px, l.py = p.py, l.target = p.target, l.text = p.caption;
     using T = InputEvent::Type;
-    if (a == Act::Press || a == Act::Tap) queued_.push_back({T::PointerDown, p.x, p.y});
-    if (a == Act::Move) queued_.push_back({T::PointerMove, p.x, p.y});
-    if (a == Act::Release || a == Act::Tap) queued_.push_back({T::PointerUp, p.x, p.y});
+    if (a == Act::Press || a == Act::Tap) pointerEvent(T::PointerDown, p, l);
+    if (a == Act::Move) pointerEvent(T::PointerMove, p, l);
+    if (a == Act::Release || a == Act::Tap) pointerEvent(T::PointerUp, p, l);
     maybeFrame();
+  }
+
+  // A key goes to the interstitial while it is up (a fresh press of Back closes it), else to
+  // the app. A down for a key already down is the platform's repeat.
+  void keyEvent(InputEvent::Type type, Key k, Logged& l) {
+    bool& down = keysDown_[static_cast<std::size_t>(k)];
+    const bool fresh = type == InputEvent::Type::KeyDown && !down;
+    down = type == InputEvent::Type::KeyDown;
+    if (adUp()) {
+      l.toAd = true;
+      if (fresh && k == Key::Back) world_->sim.backKey();
+      overlayChanged();
+      return;
+    }
+    queued_.push_back({type, 0, 0, k});
   }
 
   Key elementKey() {
@@ -444,7 +599,7 @@ class Monkey {
   void key(Act a) {
     Logged& l = log(a);
     l.key = elementKey();
-    queued_.push_back({a == Act::KeyDown ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, 0, 0, l.key});
+    keyEvent(a == Act::KeyDown ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, l.key, l);
     maybeFrame();
   }
 
@@ -452,22 +607,23 @@ class Monkey {
   void keyHold() {
     Logged& l = log(Act::KeyHold);
     l.key = elementKey();
-    queued_.push_back({InputEvent::Type::KeyDown, 0, 0, l.key});
     const Key k = l.key;
+    keyEvent(InputEvent::Type::KeyDown, k, l);
     runFrames(2 + static_cast<int>(below(119)));
-    queued_.push_back({InputEvent::Type::KeyUp, 0, 0, k});
+    keyEvent(InputEvent::Type::KeyUp, k, recent_[event_ % kRecent]);
     maybeFrame();
   }
 
-  // The keys a dialog understands, pressed and released in one frame.
+  // The keys a dialog understands, pressed and released in one frame; sometimes only the
+  // release, of a key that never went down.
   void dialogKey() {
     static constexpr std::array<Key, 15> keys{
         Key::Digit0, Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6, Key::Digit7,
         Key::Digit8, Key::Digit9, Key::Minus, Key::Enter, Key::Escape, Key::Back, Key::Space};
     Logged& l = log(Act::DialogKey);
     l.key = keys[below(keys.size())];
-    queued_.push_back({InputEvent::Type::KeyDown, 0, 0, l.key});
-    queued_.push_back({InputEvent::Type::KeyUp, 0, 0, l.key});
+    if (!chance(0.1)) keyEvent(InputEvent::Type::KeyDown, l.key, l);
+    keyEvent(InputEvent::Type::KeyUp, l.key, l);
     maybeFrame();
   }
 
@@ -493,8 +649,136 @@ class Monkey {
     l.text = to.id;
     jumpAsked_ = true;
     mbtiClean_ = temperamentClean_ = false;
-    session_.rt.goToScreen(to.id);
+    rt().goToScreen(to.id);
     maybeFrame();
+  }
+
+  // --- window events --------------------------------------------------------------------------
+
+  void windowEvent() {
+    ++windowEvents_;
+    const std::uint64_t r = below(10);
+    if (r < 6) return resize();
+    if (r < 8) return pause();
+    return blur();
+  }
+
+  void resize() {
+    const Size s = chance(0.6) ? kSizes[below(kSizes.size())]
+                               : Size{1 + static_cast<int>(below(3000)), 1 + static_cast<int>(below(2000))};
+    winW_ = s.w;
+    winH_ = s.h;
+    world_->device.width = s.w;
+    world_->device.height = s.h;
+    log(Act::Resize).text = std::to_string(s.w) + "x" + std::to_string(s.h);
+    maybeFrame();
+  }
+
+  // Minimised or sent to the background: no frames until it comes back, while events still
+  // arrive and wait for the first frame after.
+  void pause() {
+    log(Act::Pause);
+    paused_ = true;
+  }
+
+  void resume() {
+    ++windowEvents_;
+    log(Act::Resume);
+    paused_ = false;
+    maybeFrame();
+  }
+
+  // The window loses the keyboard: the platform releases every key held.
+  void blur() {
+    Logged& l = log(Act::Blur);
+    for (int k = 0; k < kKeyCount; ++k) {
+      if (keysDown_[static_cast<std::size_t>(k)]) keyEvent(InputEvent::Type::KeyUp, static_cast<Key>(k), l);
+    }
+    maybeFrame();
+  }
+
+  // --- the ad service -------------------------------------------------------------------------
+
+  void adEvent() {
+    if (chance(0.3)) return adOptions();
+    adRecords();
+  }
+
+  // How the service behaves from now: quick or late loads, failing ones, late reports, and
+  // reports from another sender beside its own.
+  void adOptions() {
+    static constexpr std::array<double, 5> delays{0, 1.0 / 60, 0.5, 1.5, 10};
+    static constexpr std::array<double, 3> late{0, 0.2, 3};
+    adOptions_.loadDelay = delays[below(delays.size())];
+    adOptions_.eventDelay = late[below(late.size())];
+    adOptions_.failLoads = chance(0.25);
+    adOptions_.foreignEvents = chance(0.3);
+    world_->sim.setOptions(adOptions_);
+    std::ostringstream t;
+    t << "load " << adOptions_.loadDelay << " s, report " << adOptions_.eventDelay << " s later"
+      << (adOptions_.failLoads ? ", failing" : "") << (adOptions_.foreignEvents ? ", with foreign records" : "");
+    log(Act::AdOptions).text = t.str();
+    maybeFrame();
+  }
+
+  // Records the app must take in its stride: every type, loaded or not or left out, other
+  // senders, no type at all; sometimes a flood of them.
+  void adRecords() {
+    static constexpr std::array<const char*, 8> types{"banner_load", "interstitial_load", "interstitial_closed",
+                                                      "rewardedvideo_adloaded", "rewardedvideo_loadfailed",
+                                                      "banner_clicked", "", "Interstitial_load"};
+    const std::size_t n = chance(0.05) ? 50 + below(450) : 1 + below(3);
+    for (std::size_t k = 0; k < n; ++k) {
+      AdEvent e;
+      if (!chance(0.05)) e.id = chance(0.8) ? kAdNotificationId : static_cast<int>(below(20000)) - 10000;
+      if (!chance(0.05)) e.type = types[below(types.size())];
+      if (chance(0.8)) e.loaded = chance(0.8) ? static_cast<int>(below(2)) : static_cast<int>(rng_());
+      world_->tap.inject(std::move(e));
+    }
+    log(Act::AdRecord).text = std::to_string(n);
+    maybeFrame();
+  }
+
+  // By its close control (drawn by the service) or by a fresh press of Back.
+  void closeAd() {
+    Logged& l = log(Act::CloseAd);
+    if (chance(0.5)) {
+      l.text = "by Back";
+      if (keysDown_[static_cast<std::size_t>(Key::Back)]) keyEvent(InputEvent::Type::KeyUp, Key::Back, l);
+      keyEvent(InputEvent::Type::KeyDown, Key::Back, l);
+      keyEvent(InputEvent::Type::KeyUp, Key::Back, l);
+    } else {
+      l.text = "by touch";
+      DrawList list;
+      Canvas c(list, rt().layouts());
+      world_->sim.draw(c);
+      for (const DrawCmd& d : list) {
+        if (d.kind != DrawCmd::Kind::Text || d.text.text != "TUTUP" || d.text.lines.empty()) continue;
+        const PlacedLine& line = d.text.lines.front();
+        Point p{0, 0, "TUTUP", {}, line.x + line.width / 2, line.baseline - 4};
+        pointerEvent(InputEvent::Type::PointerDown, p, l);
+        pointerEvent(InputEvent::Type::PointerUp, p, l);
+      }
+    }
+    maybeFrame();
+  }
+
+  void restart() {
+    const bool ios = chance(0.5);
+    log(Act::Restart).text = ios ? "on iOS" : "on Android";
+    newWorld(ios);
+    noteVisit(last_);
+    maybeFrame();
+  }
+
+  // --- frames ---------------------------------------------------------------------------------
+
+  // As the window does it: the interstitial coming or going cancels what the app holds.
+  void overlayChanged() {
+    const bool up = adUp();
+    if (up == overlayUp_) return;
+    overlayUp_ = up;
+    queued_.push_back({InputEvent::Type::Cancel});
   }
 
   // Most events end their frame; the others leave their input for the next one, so that a frame
@@ -506,9 +790,15 @@ class Monkey {
   void runFrames(int n) {
     Logged& l = recent_[event_ % kRecent];
     if (l.index != event_) log(Act::Frames);
-    for (int k = 0; k < n && !failure_; ++k) {
-      session_.frame(queued_);
+    for (int k = 0; k < n && !failure_ && !paused_; ++k) {
+      World& w = *world_;
+      w.sim.setDisplay(winW_, winH_);
+      if (options_.ads) w.sim.advance(FrameClock::kStep);
+      lookBefore();
+      w.audio.endOneShots();
+      rt().frame(queued_);
       queued_.clear();
+      overlayChanged();
       ++frames_;
       ++recent_[event_ % kRecent].frames;
       afterFrame();
@@ -517,16 +807,112 @@ class Monkey {
 
   // The recording back end keeps every call; the monkey reads none of them.
   void forgetRecordings() {
-    if (session_.audio.calls.size() > 4096) session_.audio.calls.clear();
-    if (session_.ads.calls.size() > 4096) session_.ads.calls.clear();
-    if (session_.browser.links.size() > 4096) session_.browser.links.clear();
+    if (world_->audio.calls.size() > 4096) world_->audio.calls.clear();
+    if (world_->quiet.calls.size() > 4096) world_->quiet.calls.clear();
+    if (world_->browser.links.size() > 4096) world_->browser.links.clear();
   }
 
   // --- the invariants -------------------------------------------------------------------------
 
+  // What a frame's input should do to a test, worked out before the frame from where its
+  // releases land: the answer box (by side) under each, in order, and how many releases the app
+  // got. The boxes are those before the frame; press feedback changes their size within it.
+  struct Before {
+    int screen = -1;
+    int soal = 0;
+    int releases = 0;
+    std::vector<int> sides;  // 0 for A, 1 for B (to 3 for D); -1 over more than one box
+  };
+
+  void lookBefore() {
+    Before& b = before_;
+    b.screen = rt().screenIndex();
+    b.soal = app().state.soal;
+    b.releases = 0;
+    b.sides.clear();
+    const bool mbti = b.screen == mbtiTest_, temperament = b.screen == temperamentTest_;
+    const std::string_view prefix = mbti ? "MbtiAnswerBox" : "TemperamentAnswerTile";
+    for (const InputEvent& e : queued_) {
+      if (e.type != InputEvent::Type::PointerUp) continue;
+      ++b.releases;
+      if (!mbti && !temperament) continue;
+      int side = -2;
+      for (const auto& el : rt().elements()) {
+        const std::string_view cls = el->className();
+        if (!el->visible || !cls.starts_with(prefix) || cls.size() != prefix.size() + 1) continue;
+        const Box box = el->box();
+        const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+        const float dx = std::fabs(e.x - cx) / ((box.right - box.left) / 2);
+        const float dy = std::fabs(e.y - cy) / ((box.bottom - box.top) / 2);
+        // A press in the same frame grows a box, a release shrinks it: near its edge a release
+        // may or may not land on it.
+        if (dx < 0.8f && dy < 0.8f) side = side == -2 ? cls.back() - 'A' : -1;
+        else if (dx < 1.25f && dy < 1.25f) side = -1;
+      }
+      if (side != -2) b.sides.push_back(side);
+    }
+  }
+
+  // The answers given in the frame, by the side each went to and the key of its item. When
+  // every release over a box gave an answer they went in order; when some did not (a dialog
+  // took them, say), the frame cannot tell which counted, and its test is checked by its sums
+  // only.
+  void scoreFrame() {
+    const AppState& st = app().state;
+    const int advanced = st.soal - before_.soal;
+    if (advanced == 0) return;
+    bool known = advanced == static_cast<int>(before_.sides.size());
+    for (const int side : before_.sides) known = known && side >= 0;
+    if (before_.screen == mbtiTest_ && mbtiKeyed_) {
+      mbtiKeyed_ = known && before_.soal >= 1 && st.soal <= kMbtiItems + 1;
+      for (int item = before_.soal; mbtiKeyed_ && item < st.soal; ++item) {
+        const ScoreKey& key = kMbtiScoringKey[static_cast<std::size_t>(item - 1)];
+        const int side = before_.sides[static_cast<std::size_t>(item - before_.soal)];
+        ++expected_[static_cast<std::size_t>(letterIndex(side == 0 ? key.a : key.b))];
+      }
+    }
+    if (before_.screen == temperamentTest_ && temperamentKeyed_) {
+      temperamentKeyed_ = known;
+      for (const int side : before_.sides) {
+        if (known) ++expectedCounts_[static_cast<std::size_t>(side)];
+      }
+    }
+  }
+
+  static int letterIndex(char letter) {
+    for (std::size_t k = 0; k < kLetters.size(); ++k) {
+      if (kLetters[k] == letter) return static_cast<int>(k);
+    }
+    return 0;
+  }
+
+  std::string checkKeyed() {
+    AppState& st = app().state;
+    if (mbtiClean_ && mbtiKeyed_) {
+      for (std::size_t k = 0; k < kLetters.size(); ++k) {
+        const int v = *letterCounter(st, kLetters[k]);
+        if (v != expected_[k]) {
+          return std::string("MBTI counter ") + kLetters[k] + " = " + std::to_string(v) + " where the key gives " +
+                 std::to_string(expected_[k]) + " for the answers given: " + st.describe();
+        }
+      }
+    }
+    if (temperamentClean_ && temperamentKeyed_) {
+      const int counts[] = {st.jwbA, st.jwbB, st.jwbC, st.jwbD};
+      for (std::size_t k = 0; k < 4; ++k) {
+        if (counts[k] != expectedCounts_[k]) {
+          return std::string("jwb") + static_cast<char>('A' + k) + " = " + std::to_string(counts[k]) + " after " +
+                 std::to_string(expectedCounts_[k]) + " answers in that column: " + st.describe();
+        }
+      }
+    }
+    return {};
+  }
+
   void afterFrame() {
     if (promptShown()) promptSeen();
-    const int now = session_.rt.screenIndex();
+    scoreFrame();
+    const int now = rt().screenIndex();
     if (now >= 0 && now < static_cast<int>(layouts_.size()) && now != last_) {
       screenChanged(last_, now);
       last_ = now;
@@ -535,8 +921,14 @@ class Monkey {
     if (failure_) return;
     std::string why = checkScreen();
     if (why.empty()) why = checkState();
+    if (why.empty()) why = checkKeyed();
     if (why.empty()) why = checkPrompt();
     if (why.empty()) why = checkDrawList();
+    if (why.empty()) why = checkShownNumbers(rt(), app().state);
+    if (why.empty()) why = checkNothingHeldBeyond(rt(), keysDown_, pointerDown_);
+    if (why.empty()) {
+      why = world_->tap.endFrame(world_->device, options_.ads ? &world_->sim : nullptr, before_.releases, ios_);
+    }
     if (!why.empty()) fail(why);
   }
 
@@ -553,8 +945,8 @@ class Monkey {
     mbtiClean_ = false;
   }
 
-  [[nodiscard]] bool lettersZero() const {
-    const AppState& st = session_.app.state;
+  [[nodiscard]] bool lettersZero() {
+    const AppState& st = app().state;
     return st.i == 0 && st.e == 0 && st.s == 0 && st.n == 0 && st.t == 0 && st.f == 0 && st.j == 0 && st.p == 0;
   }
 
@@ -564,25 +956,37 @@ class Monkey {
   void screenChanged(int from, int to) {
     const bool jumped = jumpAsked_;
     jumpAsked_ = false;
-    AppState& st = session_.app.state;
+    AppState& st = app().state;
     if (from == mbtiTest_ && to == mbtiResult_ && !jumped && mbtiClean_ && st.soal > kMbtiItems) {
       ++mbtiTests_;
       checkMbtiSums();
+      if (mbtiKeyed_) {
+        ++keyedTests_;
+        if (std::string why = checkKeyed(); !why.empty()) fail(why);
+      }
     }
     if (from == temperamentTest_ && to == temperamentResult_ && !jumped && temperamentClean_ &&
         st.soal > kTemperamentItems) {
       ++temperamentTests_;
       checkTemperamentSums();
+      if (temperamentKeyed_) {
+        ++keyedTests_;
+        if (std::string why = checkKeyed(); !why.empty()) fail(why);
+      }
     }
     mbtiClean_ = to == mbtiTest_ && !jumped && lettersTrusted_ && st.soal == 1 && lettersZero();
     temperamentClean_ = to == temperamentTest_ && !jumped && st.soal == 1 && st.jwbA == 0 &&
                         st.jwbB == 0 && st.jwbC == 0 && st.jwbD == 0;
+    mbtiKeyed_ = mbtiClean_;
+    temperamentKeyed_ = temperamentClean_;
+    expected_.fill(0);
+    expectedCounts_.fill(0);
     if (to == menu_ && !dialogs().shown() && lettersZero()) lettersTrusted_ = true;
     if (to == menu_) diligent_ = chance(0.5);
   }
 
   void checkMbtiSums() {
-    const AppState& st = session_.app.state;
+    const AppState& st = app().state;
     std::ostringstream why;
     if (st.soal != kMbtiItems + 1) why << "soal " << st.soal << " instead of " << kMbtiItems + 1 << "; ";
     const std::pair<int, int> pairs[] = {{st.i, st.e}, {st.s, st.n}, {st.t, st.f}, {st.j, st.p}};
@@ -595,7 +999,7 @@ class Monkey {
   }
 
   void checkTemperamentSums() {
-    const AppState& st = session_.app.state;
+    const AppState& st = app().state;
     const int sum = st.jwbA + st.jwbB + st.jwbC + st.jwbD;
     if (sum == kTemperamentItems && st.soal == kTemperamentItems + 1) return;
     fail("Personality Plus test answered from item 1 ended with jwbA+jwbB+jwbC+jwbD = " +
@@ -603,7 +1007,7 @@ class Monkey {
   }
 
   std::string checkScreen() {
-    const Runtime& rt = session_.rt;
+    const Runtime& rt = this->rt();
     const int index = rt.screenIndex();
     if (index < 0 || index >= static_cast<int>(layouts_.size())) {
       return "no current screen (index " + std::to_string(index) + ")";
@@ -632,7 +1036,7 @@ class Monkey {
   }
 
   std::string checkState() {
-    AppState& st = session_.app.state;
+    AppState& st = app().state;
     if (st.soal < 1) return "soal fell to " + std::to_string(st.soal);
     if (lettersTrusted_) {
       for (const char letter : kLetters) {
@@ -658,7 +1062,7 @@ class Monkey {
   }
 
   std::string checkDrawList() {
-    for (const DrawCmd& c : session_.rt.drawList()) {
+    for (const DrawCmd& c : rt().drawList()) {
       switch (c.kind) {
         case DrawCmd::Kind::Sprite: {
           const SpriteCmd& s = c.sprite;
@@ -698,7 +1102,7 @@ class Monkey {
 
   bool knownText(const DrawCmd& c) {
     const std::string& t = c.text.text;
-    if (known_.exact.contains(t) || t == session_.app.state.hasil || progressText(t)) return true;
+    if (known_.exact.contains(t) || t == app().state.hasil || progressText(t)) return true;
     // The prompt's field shows what has been typed, or a blank for nothing.
     if (c.pass == Pass::Dialog && promptShown()) {
       const std::string& entry = *dialogs().entry();
@@ -716,7 +1120,7 @@ class Monkey {
     f.seed = options_.seed;
     f.event = event_;
     f.frame = frames_;
-    f.screen = session_.rt.currentScreen();
+    f.screen = rt().currentScreen();
     f.what = std::move(what);
     const std::uint64_t first = event_ + 1 > kRecent ? event_ + 1 - kRecent : 0;
     for (std::uint64_t k = first; k <= event_; ++k) f.recent.push_back(formatted(recent_[k % kRecent]));
@@ -725,7 +1129,10 @@ class Monkey {
 
   MonkeyOptions options_;
   std::mt19937_64 rng_;
-  Session session_;
+  FontSet fonts_;
+  std::unique_ptr<World> world_;
+  SimulatedAdOptions adOptions_;
+  bool ios_ = false;
   KnownTexts known_;
   std::vector<ScreenLayout> layouts_;
   int mbtiTest_ = -1, mbtiResult_ = -1, temperamentTest_ = -1, temperamentResult_ = -1, menu_ = -1;
@@ -737,6 +1144,14 @@ class Monkey {
   std::uint64_t frames_ = 0;
   std::optional<MonkeyFailure> failure_;
 
+  // The window and what the user holds in it.
+  int winW_ = 1280, winH_ = 720;
+  bool paused_ = false;
+  bool overlayUp_ = false;  // the interstitial had the input when last looked at
+  std::array<bool, kKeyCount> keysDown_{};
+  bool pointerDown_ = false;
+  Before before_;
+
   int last_ = -1;
   std::vector<bool> visited_;
   std::vector<std::string> visitOrder_;
@@ -745,7 +1160,13 @@ class Monkey {
   bool lettersTrusted_ = true;   // the letters hold test answers only
   bool mbtiClean_ = false;
   bool temperamentClean_ = false;
-  std::uint64_t mbtiTests_ = 0, temperamentTests_ = 0;
+  bool mbtiKeyed_ = false;         // every answer of this test was told apart by its side
+  bool temperamentKeyed_ = false;
+  std::array<int, 8> expected_{};        // the letters the key gives for the answers, in kLetters order
+  std::array<int, 4> expectedCounts_{};  // jwbA .. jwbD the same way
+  std::uint64_t mbtiTests_ = 0, temperamentTests_ = 0, keyedTests_ = 0;
+  std::uint64_t windowEvents_ = 0, runs_ = 0;
+  AdTap::Counts adCounts_;
 };
 
 }  // namespace
@@ -758,8 +1179,11 @@ std::string describe(const MonkeySummary& s) {
   out.precision(1);
   out << "seed " << s.seed << ": " << s.events << " events, " << s.frames << " frames, "
       << s.screens.size() << " of " << s.screensInApp << " screens reached, " << s.mbtiTests
-      << " MBTI and " << s.temperamentTests << " Personality Plus tests checked, " << s.seconds
-      << " s, " << std::llround(s.eventsPerSecond) << " events/s\n  screens:";
+      << " MBTI and " << s.temperamentTests << " Personality Plus tests checked (" << s.keyedTests
+      << " against the key), " << s.seconds << " s, " << std::llround(s.eventsPerSecond) << " events/s\n  "
+      << s.runs << " runs of the app, " << s.windowEvents << " window events, " << s.adRecords
+      << " ad records handed over (" << s.adRecordsInjected << " sent by the monkey), " << s.interstitials
+      << " interstitials shown, " << s.interstitialCloses << " closed\n  screens:";
   for (const auto& id : s.screens) out << ' ' << id;
   return out.str();
 }

@@ -42,6 +42,8 @@ class SimulatedAdService final : public AdService {
   std::vector<AdEvent> takeEvents() override;
 
   void setDisplay(int w, int h);
+  // From now on: what is asked for from here loads, fails or reports with these.
+  void setOptions(const SimulatedAdOptions& o) noexcept { options_ = o; }
   void advance(double seconds);
   [[nodiscard]] bool interstitialShowing() const noexcept { return showing_; }
   // The banner as it is drawn, in display pixels, once it has loaded and while it is shown.
