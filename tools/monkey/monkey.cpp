@@ -82,7 +82,7 @@ void addDescriptions(KnownTexts& k) {
 // The UI texts the app writes itself, besides the captions of its elements.
 void addFixedTexts(KnownTexts& k) {
   add(k, {kMenuTitle, kMenuDescription, kMbtiIntro, kTemperamentIntro, "DIKENAL SEBAGAI", "DETAIL",
-          "BACK TO MENU ?"});
+          "BACK TO MENU ?", kFocusHint});
   // The counter prompts, "I " to "P ", and the captions of the dialogs' buttons.
   for (const char letter : kLetters) add(k, {std::string{static_cast<char>(letter - 'a' + 'A'), ' '}});
   add(k, {"OK", "YA", "TIDAK", "BATAL", "HAPUS", "-"});
@@ -188,6 +188,12 @@ const char* keyName(Key k) {
     case Key::Enter: return "enter";
     case Key::Escape: return "escape";
     case Key::Minus: return "minus";
+    case Key::Tab: return "tab";
+    case Key::Shift: return "shift";
+    case Key::Left: return "left";
+    case Key::Up: return "up";
+    case Key::Right: return "right";
+    case Key::Down: return "down";
     default: break;
   }
   static const std::array<const char*, 10> digits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -437,7 +443,9 @@ class Monkey {
   }
 
   Key elementKey() {
-    static constexpr std::array<Key, 3> keys{Key::Back, Key::Space, Key::Ctrl};
+    // With the keys that move the focus and activate what has it.
+    static constexpr std::array<Key, 10> keys{Key::Back, Key::Space, Key::Ctrl,  Key::Tab,   Key::Shift,
+                                              Key::Enter, Key::Left, Key::Right, Key::Up, Key::Down};
     return keys[below(keys.size())];
   }
 
@@ -461,9 +469,9 @@ class Monkey {
 
   // The keys a dialog understands, pressed and released in one frame.
   void dialogKey() {
-    static constexpr std::array<Key, 15> keys{
+    static constexpr std::array<Key, 16> keys{
         Key::Digit0, Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6, Key::Digit7,
-        Key::Digit8, Key::Digit9, Key::Minus, Key::Enter, Key::Escape, Key::Back, Key::Space};
+        Key::Digit8, Key::Digit9, Key::Minus, Key::Enter, Key::Escape, Key::Back, Key::Space, Key::Tab};
     Logged& l = log(Act::DialogKey);
     l.key = keys[below(keys.size())];
     queued_.push_back({InputEvent::Type::KeyDown, 0, 0, l.key});
