@@ -38,7 +38,9 @@ TEST_P(MonkeyRun, SeededRandomEventsBreakNoInvariant) {
   EXPECT_GT(r.summary.adRecordsInjected, 0u);
   EXPECT_GT(r.summary.windowEvents, 0u);
   // A restart comes about once in a hundred thousand events: the shorter sanitizer run may see none.
-  if (SELVARIN_MONKEY_EVENTS >= 1'000'000) EXPECT_GT(r.summary.runs, 1u);
+  if (SELVARIN_MONKEY_EVENTS >= 1'000'000) {
+    EXPECT_GT(r.summary.runs, 1u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(std::uint64_t{1}, std::uint64_t{20240611},

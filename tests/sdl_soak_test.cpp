@@ -21,7 +21,7 @@ struct KeyMap {
   Key key;
 };
 // The keys the window knows, written out again so that a mapping slip shows as a held key.
-constexpr std::array<KeyMap, 30> kKnownKeys{{
+constexpr std::array<KeyMap, 37> kKnownKeys{{
     {SDLK_BACKSPACE, Key::Back}, {SDLK_AC_BACK, Key::Back}, {SDLK_SPACE, Key::Space},
     {SDLK_LCTRL, Key::Ctrl}, {SDLK_RCTRL, Key::Ctrl}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
     {SDLK_ESCAPE, Key::Escape}, {SDLK_MINUS, Key::Minus}, {SDLK_KP_MINUS, Key::Minus},
@@ -30,8 +30,10 @@ constexpr std::array<KeyMap, 30> kKnownKeys{{
     {SDLK_8, Key::Digit8}, {SDLK_9, Key::Digit9}, {SDLK_KP_0, Key::Digit0}, {SDLK_KP_1, Key::Digit1},
     {SDLK_KP_2, Key::Digit2}, {SDLK_KP_3, Key::Digit3}, {SDLK_KP_4, Key::Digit4}, {SDLK_KP_5, Key::Digit5},
     {SDLK_KP_6, Key::Digit6}, {SDLK_KP_7, Key::Digit7}, {SDLK_KP_8, Key::Digit8}, {SDLK_KP_9, Key::Digit9},
+    {SDLK_TAB, Key::Tab}, {SDLK_LSHIFT, Key::Shift}, {SDLK_RSHIFT, Key::Shift}, {SDLK_LEFT, Key::Left},
+    {SDLK_UP, Key::Up}, {SDLK_RIGHT, Key::Right}, {SDLK_DOWN, Key::Down},
 }};
-constexpr std::array<SDL_Keycode, 4> kOtherKeys{SDLK_a, SDLK_F1, SDLK_TAB, SDLK_LSHIFT};
+constexpr std::array<SDL_Keycode, 3> kOtherKeys{SDLK_a, SDLK_F1, SDLK_PAGEUP};
 
 class SdlSoak : public SdlWindow {
  protected:
@@ -123,6 +125,8 @@ class SdlSoak : public SdlWindow {
     e.key.state = up ? SDL_RELEASED : SDL_PRESSED;
     e.key.repeat = !up && keysDown_.contains(k) ? 1 : 0;
     e.key.keysym.sym = k;
+    // Enter on a focused control is a tap on it.
+    if (!up && !e.key.repeat && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) ++releases_;
     if (up) keysDown_.erase(k);
     else keysDown_.insert(k);
     push(e);

@@ -179,6 +179,9 @@ TEST_F(SdlWindow, EachSdlKeyArrivesAsTheAppsKey) {
       {SDLK_BACKSPACE, Key::Back}, {SDLK_AC_BACK, Key::Back},   {SDLK_SPACE, Key::Space},
       {SDLK_LCTRL, Key::Ctrl},     {SDLK_RCTRL, Key::Ctrl},     {SDLK_RETURN, Key::Enter},
       {SDLK_KP_ENTER, Key::Enter}, {SDLK_ESCAPE, Key::Escape},  {SDLK_MINUS, Key::Minus},
+      {SDLK_TAB, Key::Tab},        {SDLK_LSHIFT, Key::Shift},   {SDLK_RSHIFT, Key::Shift},
+      {SDLK_LEFT, Key::Left},      {SDLK_UP, Key::Up},          {SDLK_RIGHT, Key::Right},
+      {SDLK_DOWN, Key::Down},
       {SDLK_KP_MINUS, Key::Minus}, {SDLK_KP_0, Key::Digit0},
   };
   for (int d = 0; d <= 9; ++d) {

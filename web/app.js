@@ -5,7 +5,9 @@
 // The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of
 // the asset manifest (assets.json), which the app measures with.
 let fontCss = [];
-const KEYS = { Backspace: 0, " ": 1, Control: 2, Enter: 3, Escape: 4, "-": 5 };
+const KEYS = { Backspace: 0, " ": 1, Control: 2, Enter: 3, Escape: 4, "-": 5,
+               Tab: 16, Shift: 17, ArrowLeft: 18, ArrowUp: 19, ArrowRight: 20, ArrowDown: 21 };
+const ROLE = { text: 0, button: 1, dialog: 2, field: 3, image: 4 };
 
 const canvas = document.getElementById("app");
 let ctx = canvas.getContext("2d"); // the page's canvas, or a result card while one is drawn
@@ -175,6 +177,139 @@ window.SelvarinWeb = {
   },
 };
 
+// --- the mirror of the semantic tree --------------------------------------------------------------
+// The core hands over its tree whenever it changes (src/engine/semantics.h). Each control
+// becomes a real <button> at its element's place, each text a paragraph, the dialog an
+// alertdialog; the page's focus follows the core's, and a screen reader's focus and activation
+// go back to the core, where an activation is a tap on the element.
+const mirror = { tree: null, keys: "", byId: new Map() };
+
+function place(el, box) {
+  el.style.left = `${box[0]}px`;
+  el.style.top = `${box[1]}px`;
+  el.style.width = `${Math.max(1, box[2] - box[0])}px`;
+  el.style.height = `${Math.max(1, box[3] - box[1])}px`;
+}
+
+function mirrorNode(n, t) {
+  let el;
+  if (n.role === ROLE.button) {
+    el = document.createElement("button");
+    el.type = "button";
+    el.textContent = n.name;
+    el.tabIndex = n.id === t.focus ? 0 : -1;
+    el.dataset.id = n.id;
+    mirror.byId.set(n.id, el);
+  } else if (n.role === ROLE.field) {
+    el = document.createElement("input");
+    el.type = "text";
+    el.readOnly = true;
+    el.inputMode = "numeric";
+    el.tabIndex = -1;
+    el.value = n.value;
+    el.setAttribute("aria-label", n.name);
+  } else if (n.role === ROLE.image) {
+    el = document.createElement("div");
+    el.setAttribute("role", "img");
+    el.setAttribute("aria-label", n.name);
+  } else {
+    el = document.createElement("p");
+    el.textContent = n.name;
+  }
+  place(el, n.box);
+  return el;
+}
+
+function buildMirror(t) {
+  const root = document.getElementById("semantics");
+  mirror.byId.clear();
+  const screen = document.createElement("div");
+  screen.style.inset = "0";
+  for (const n of t.nodes) screen.appendChild(mirrorNode(n, t));
+  const parts = [screen];
+  if (t.dialog.length) {
+    screen.inert = true;
+    const [d, ...rest] = t.dialog;
+    const box = document.createElement("div");
+    box.setAttribute("role", "alertdialog");
+    box.setAttribute("aria-modal", "true");
+    box.style.inset = "0";
+    for (const n of rest) box.appendChild(mirrorNode(n, t));
+    const message = box.querySelector("p");
+    if (message) {
+      message.id = "dialog-message";
+      box.setAttribute("aria-labelledby", "dialog-message");
+    } else {
+      box.setAttribute("aria-label", d.name);
+    }
+    parts.push(box);
+  }
+  root.replaceChildren(...parts);
+}
+
+// A tree whose nodes are the same but for their names and places is updated in place, so the
+// focused button keeps the page's focus (the next item of a test).
+function shapeOf(t) {
+  return `${t.generation}|` + [...t.nodes, ...t.dialog].map((n) => `${n.role}:${n.id}`).join(",");
+}
+
+function updateMirror(t) {
+  const els = document.getElementById("semantics").querySelectorAll("p,button,input,[role=img]");
+  const nodes = [...t.nodes, ...t.dialog.slice(1)];
+  nodes.forEach((n, k) => {
+    const el = els[k];
+    if (n.role === ROLE.field) el.value = n.value;
+    else if (n.role === ROLE.image) el.setAttribute("aria-label", n.name);
+    else if (el.textContent !== n.name) el.textContent = n.name;
+    if (n.role === ROLE.button) el.tabIndex = n.id === t.focus ? 0 : -1;
+    place(el, n.box);
+  });
+}
+
+function followFocus(t) {
+  const el = mirror.byId.get(t.focus);
+  if (el && document.activeElement !== el) el.focus({ preventScroll: true });
+  if (!el && document.activeElement && document.activeElement.closest("#semantics")) document.activeElement.blur();
+}
+
+SelvarinWeb.semantics = (t) => {
+  const before = mirror.tree;
+  mirror.tree = t;
+  const shape = shapeOf(t);
+  if (shape !== mirror.keys) buildMirror(t);
+  else updateMirror(t);
+  mirror.keys = shape;
+  followFocus(t);
+  if (!before || t.announced !== before.announced) {
+    const live = document.getElementById("live");
+    live.replaceChildren(...t.announcement.split("\n").map((line) => {
+      const p = document.createElement("p");
+      p.textContent = line;
+      return p;
+    }));
+  }
+};
+
+SelvarinWeb.mirrorLayout = (scale, offX, offY) => {
+  document.getElementById("semantics").style.transform = `translate(${offX}px, ${offY}px) scale(${scale})`;
+};
+
+function controlEvent(activate) {
+  return (e) => {
+    const el = e.target.closest?.("button[data-id]");
+    const t = mirror.tree;
+    if (!el || !t) return;
+    const id = Number(el.dataset.id);
+    if (activate) {
+      e.preventDefault();
+      unlockSound();
+      Module._sel_control(1, id, t.generation);
+    } else if (id !== t.focus) {
+      Module._sel_control(0, id, t.generation);
+    }
+  };
+}
+
 function unlockSound() {
   if (unlocked) return;
   unlocked = true;
@@ -192,6 +327,10 @@ function pointer(type) {
       canvas.setPointerCapture?.(e.pointerId);
     }
     if (!e.isPrimary) return;
+    if (type === 5) {
+      Module._sel_input(5, 0, 0, 0);
+      return;
+    }
     const ratio = window.devicePixelRatio || 1;
     Module._sel_input(type, e.clientX * ratio, e.clientY * ratio, 0);
   };
@@ -206,19 +345,23 @@ function keyCode(e) {
 function wireInput() {
   canvas.addEventListener("pointerdown", pointer(0));
   canvas.addEventListener("pointerup", pointer(1));
-  canvas.addEventListener("pointercancel", pointer(1));
+  canvas.addEventListener("pointercancel", pointer(5));
   canvas.addEventListener("pointermove", pointer(2));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   for (const [type, name] of [[3, "keydown"], [4, "keyup"]]) {
     window.addEventListener(name, (e) => {
       const k = keyCode(e);
       if (k < 0) return;
+      // Space never presses a focused button, nor Enter twice: the app gives both their meaning.
       e.preventDefault();
       if (type === 3 && e.repeat) return;
       unlockSound();
       Module._sel_input(type, 0, 0, k);
     });
   }
+  const layer = document.getElementById("semantics");
+  layer.addEventListener("click", controlEvent(true));
+  layer.addEventListener("focusin", controlEvent(false));
   document.addEventListener("visibilitychange", () => {
     const hidden = document.hidden;
     Module._sel_set_paused(hidden ? 1 : 0);

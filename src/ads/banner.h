@@ -12,6 +12,8 @@ class BannerElement final : public AppElement {
   void onScreenStart() override;
   void onTap() override;
   void drawMain(Canvas&) const override {}
+  // The banner is a picture drawn by the ad service; a tap on it is the element's.
+  [[nodiscard]] ElementSemantics semantics() const override { return ElementSemantics::button("Iklan"); }
 };
 
 }  // namespace sel

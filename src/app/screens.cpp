@@ -160,7 +160,7 @@ ScreenDef kokologyStory(App& app) {
 }
 
 ScreenDef kokologyResult(App& app) {
-  ScreenDef s = page(app, screen::kKokologyResult, "bg_kokology", {.detail = DetailAction{nextKokologyStory, {}}});
+  ScreenDef s = page(app, screen::kKokologyResult, "bg_kokology", {.detail = DetailAction{nextKokologyStory, {}, nextKokologyStoryName}});
   s.elements.push_back(place<KokologyInterpretationView>(app, 0, 0));
   s.elements.push_back(share(app, kokologyCard()));
   return withBanner(app, std::move(s));

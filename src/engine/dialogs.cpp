@@ -92,6 +92,8 @@ void Dialogs::activateFront() {
   if (queue_.empty() || queue_.front().active) return;
   Dialog& d = queue_.front();
   d.active = true;
+  ++shownCount_;
+  d.focus = d.kind == Kind::Question ? Button::Yes : Button::Ok;
   if (d.kind == Kind::Prompt) {
     d.def = d.defaultValue ? d.defaultValue() : 0;
     d.entry = std::to_string(d.def);
@@ -231,7 +233,7 @@ void Dialogs::keyDown(Key k) {
   if (const int d = digitOf(k); d >= 0) return press(digitButton(d));
   switch (k) {
     case Key::Minus: return press(Button::Minus);
-    case Key::Enter: return press(kind == Kind::Question ? Button::Yes : Button::Ok);
+    case Key::Enter: return press(queue_.front().focus);
     case Key::Space: if (kind == Kind::Message) press(Button::Ok); return;
     case Key::Escape: return press(Button::Cancel);
     case Key::Back: {
@@ -242,6 +244,38 @@ void Dialogs::keyDown(Key k) {
     }
     default: return;
   }
+}
+
+void Dialogs::moveFocus(int step) {
+  if (!active()) return;
+  const std::vector<ButtonRect> all = buttons();
+  const auto n = static_cast<int>(all.size());
+  int at = 0;
+  while (at < n && all[static_cast<std::size_t>(at)].button != queue_.front().focus) ++at;
+  at = ((at + step) % n + n) % n;
+  queue_.front().focus = all[static_cast<std::size_t>(at)].button;
+}
+
+void Dialogs::setFocus(Button b) {
+  if (!active()) return;
+  for (const ButtonRect& r : buttons()) {
+    if (r.button == b) queue_.front().focus = b;
+  }
+}
+
+std::optional<Dialogs::Button> Dialogs::focus() const noexcept {
+  if (!active()) return std::nullopt;
+  return queue_.front().focus;
+}
+
+RectCmd Dialogs::panel() const {
+  if (queue_.empty()) return {};
+  return fitFor(queue_.front().kind, bottomInset_).rect(panelRect(queue_.front().kind));
+}
+
+RectCmd Dialogs::field() const {
+  if (queue_.empty()) return {};
+  return fitFor(queue_.front().kind, bottomInset_).rect(centred(kCx, 210, 640, 120, 20, kField));
 }
 
 std::vector<Dialogs::ButtonRect> Dialogs::buttons() const {
@@ -312,7 +346,7 @@ void Dialogs::draw(Canvas& c) const {
   if (d.kind == Kind::Prompt) {
     body.wrapWidth = 660;
     c.text(kCx, panel.y + 70 * fit.k, d.text, body);
-    c.rect(fit.rect(centred(kCx, 210, 640, 120, 20, kField)));
+    c.rect(field());
     const std::string shownEntry = d.entry.empty() ? " " : d.entry;
     TextStyle field{FontId::Big, d.fresh ? kPrimary : kBlack, HAlign::Center, VAlign::Middle};
     c.text(kCx, fit.y(210), shownEntry, field);

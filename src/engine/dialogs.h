@@ -42,10 +42,19 @@ class Dialogs {
   // Runs the answers that arrived since the last frame; called first thing in a frame.
   void deliver();
 
-  // Input while a dialog is shown (design units). Keys are edges, not repeats.
+  // Input while a dialog is shown (design units). Keys are edges, not repeats. Enter presses
+  // the focused button, which is OK (YA on a question) when a dialog comes up.
   void pointerDown(float x, float y);
   void pointerUp(float x, float y);
   void keyDown(Key k);
+  // Moves the focus one button on (+1) or back (-1) in the order of buttons(), round the end.
+  void moveFocus(int step);
+  void setFocus(Button b);
+  [[nodiscard]] std::optional<Button> focus() const noexcept;
+  // The front dialog has come up (an answer before it may still be on its way).
+  [[nodiscard]] bool active() const noexcept { return !queue_.empty() && queue_.front().active; }
+  // Counts the dialogs that have come up.
+  [[nodiscard]] std::uint64_t shownCount() const noexcept { return shownCount_; }
   void pointerCancel() noexcept { pressed_.reset(); }
 
   // Answers as the platform would, between frames. False when the dialog on screen cannot
@@ -67,6 +76,9 @@ class Dialogs {
     std::string caption;
   };
   [[nodiscard]] std::vector<ButtonRect> buttons() const;
+  // The panel of the dialog on show and the prompt's field, where they are drawn.
+  [[nodiscard]] RectCmd panel() const;
+  [[nodiscard]] RectCmd field() const;
 
  private:
   struct Dialog {
@@ -79,6 +91,7 @@ class Dialogs {
     std::string entry;
     bool fresh = true;  // the default is shown selected: typing replaces it
     bool active = false;
+    Button focus = Button::Ok;
   };
   void push(Dialog d);
   void activateFront();
@@ -92,6 +105,7 @@ class Dialogs {
   std::optional<Button> pressed_;
   bool holdRestOfFrame_ = false;
   float bottomInset_ = 0;
+  std::uint64_t shownCount_ = 0;
 };
 
 }  // namespace sel

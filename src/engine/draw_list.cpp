@@ -36,6 +36,7 @@ void Canvas::text(float x, float y, std::string_view text, const TextStyle& styl
   c.pass = pass_;
   c.text.text = std::string(text);
   c.text.style = style;
+  c.text.decoration = decoration_;
   c.text.lines.reserve(layout.lines.size());
   for (std::size_t k = 0; k < layout.lines.size(); ++k) {
     const LaidLine& l = layout.lines[k];

@@ -42,6 +42,7 @@ struct TextCmd {
   std::string text;  // as given, before layout
   TextStyle style;
   std::vector<PlacedLine> lines;
+  bool decoration = false;  // repeats in a picture what other words say: no text of the semantic tree
   bool operator==(const TextCmd&) const = default;
 };
 
@@ -62,6 +63,8 @@ class Canvas {
  public:
   Canvas(DrawList& list, LayoutCache& layouts) : list_(list), layouts_(layouts) {}
   void setPass(Pass p) noexcept { pass_ = p; }
+  // Texts drawn while this is on only decorate (the letters at a bar's ends).
+  void setDecoration(bool on) noexcept { decoration_ = on; }
   [[nodiscard]] Pass pass() const noexcept { return pass_; }
 
   void sprite(const SpriteCmd& s);
@@ -75,6 +78,7 @@ class Canvas {
   DrawList& list_;
   LayoutCache& layouts_;
   Pass pass_ = Pass::Main;
+  bool decoration_ = false;
 };
 
 }  // namespace sel

@@ -11,6 +11,29 @@
 
 namespace sel {
 
+// What an element is in the semantic tree (engine/semantics.h). Its words are the texts it drew
+// in the frame: a control is named by those that stand on it, unless it says its name here (a
+// control that is only a picture); the others are static texts.
+struct ElementSemantics {
+  bool control = false;    // reacts to touch: a button, which the keyboard can focus
+  std::string name;        // a control's own name, in place of the words on it
+  bool announces = false;  // its texts are news when they change: the item on show, a result
+  std::string picture;     // what a picture it draws beside itself says, where it says something
+  Box pictureBox;
+
+  [[nodiscard]] static ElementSemantics button(std::string_view ownName = {}) {
+    ElementSemantics s;
+    s.control = true;
+    s.name = std::string(ownName);
+    return s;
+  }
+  [[nodiscard]] static ElementSemantics news() {
+    ElementSemantics s;
+    s.announces = true;
+    return s;
+  }
+};
+
 class Element {
  public:
   explicit Element(std::string_view className) : className_(className) {}
@@ -34,6 +57,8 @@ class Element {
   virtual void drawMain(Canvas& c) const { drawSelf(c); }
   virtual void drawLate(Canvas&) const {}
   virtual void drawOverlay(Canvas&) const {}
+
+  [[nodiscard]] virtual ElementSemantics semantics() const { return {}; }
 
   void drawSelf(Canvas& c) const;
   // Advances the image by its speed; true when it has passed its last frame.

@@ -65,6 +65,8 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
     applyScreenChange();
     draw();  // what is on show is always the screen the app is on
   }
+  describe();
+  drawFocus();
   pictureChanged_ = drawList_ != lastPicture_;
   if (pictureChanged_) lastPicture_ = drawList_;
 }
@@ -91,7 +93,12 @@ void Runtime::handleInput(const std::vector<InputEvent>& input) {
   bool pressedNow[kKeyCount] = {};
   for (const InputEvent& e : input) {
     switch (e.type) {
-      case InputEvent::Type::PointerDown: pointerDown(e.x, e.y); break;
+      case InputEvent::Type::PointerDown:
+        // A touch or a click takes the focus away; so the ring shows only to the keyboard.
+        focus_ = -1;
+        focusVisible_ = false;
+        pointerDown(e.x, e.y);
+        break;
       case InputEvent::Type::PointerUp: pointerUp(e.x, e.y); break;
       case InputEvent::Type::PointerMove:
         if (pointerIsDown_) moved_ = std::max(moved_, std::hypot(e.x - pressX_, e.y - pressY_));
@@ -102,6 +109,8 @@ void Runtime::handleInput(const std::vector<InputEvent>& input) {
         break;
       case InputEvent::Type::KeyUp: keyEvent(e); break;
       case InputEvent::Type::Cancel: cancelInput(); break;
+      case InputEvent::Type::Focus:
+      case InputEvent::Type::Activate: focusEvent(e); break;
     }
   }
   // Keys still held that did not go down this frame: key down again.
@@ -176,8 +185,17 @@ void Runtime::keyEvent(const InputEvent& e) {
     held_[k] = true;
     if (e.key == Key::Back) ++backPresses_;
     keyToDialog_[k] = dialogUp;
+    const int step = e.key == Key::Tab ? (held_[static_cast<int>(Key::Shift)] ? -1 : 1)
+                     : e.key == Key::Left || e.key == Key::Up ? -1
+                                                              : 1;
+    if (isFocusKey(e.key)) focusVisible_ = true;
     if (dialogUp) {
-      dialogs_.keyDown(e.key);
+      if (isFocusKey(e.key)) dialogs_.moveFocus(step);
+      else dialogs_.keyDown(e.key);
+    } else if (isFocusKey(e.key)) {
+      moveFocus(step);
+    } else if (e.key == Key::Enter) {
+      if (focus_ >= 0) activate(focus_);
     } else if (isElementKey(e.key)) {
       forEachReacting([key = e.key](Element& el) { el.onKeyDown(key); });
     }
@@ -210,6 +228,120 @@ void Runtime::cancelInput() {
   pressedOn_.clear();
 }
 
+// The tree of the last frame is what the user saw: the focus moves over its controls.
+void Runtime::moveFocus(int step) {
+  const std::vector<const SemanticNode*> controls = tree_.controls();
+  const int none = static_cast<int>(controls.size());
+  int at = none;
+  for (int k = 0; k < none; ++k) {
+    if (controls[static_cast<std::size_t>(k)]->id == focus_) at = k;
+  }
+  at = ((at + step) % (none + 1) + none + 1) % (none + 1);
+  focus_ = at == none ? -1 : controls[static_cast<std::size_t>(at)]->id;
+}
+
+void Runtime::activate(int id) {
+  const SemanticNode* n = tree_.control(id);
+  if (!n) return;
+  const float x = (n->box.left + n->box.right) / 2, y = (n->box.top + n->box.bottom) / 2;
+  pointerDown(x, y);
+  pointerUp(x, y);
+}
+
+// Only a control on show now takes the focus: the screen's, or the dialog's while one is up.
+void Runtime::focusEvent(const InputEvent& e) {
+  if (e.generation != generation_ || !tree_.control(e.target)) return;
+  if (e.target >= kDialogButtonIds) {
+    dialogs_.setFocus(static_cast<Dialogs::Button>(e.target - kDialogButtonIds));
+  } else {
+    focus_ = e.target;
+  }
+  if (e.type == InputEvent::Type::Activate) {
+    if (e.target >= kDialogButtonIds) {
+      // Through the dialog's own keys, as Enter would: its buttons are drawn, not elements.
+      dialogs_.keyDown(Key::Enter);
+    } else {
+      activate(e.target);
+    }
+  } else {
+    focusVisible_ = true;
+  }
+}
+
+namespace {
+
+std::string liveText(const std::vector<SemanticNode>& nodes) {
+  std::string out;
+  for (const SemanticNode& n : nodes) {
+    if (n.live) out += (out.empty() ? "" : "\n") + n.name;
+  }
+  return out;
+}
+
+}  // namespace
+
+// A new screen says what its live texts say, or else its first text; on the same screen a
+// change of the live texts is news (the next item, a result that came in).
+void Runtime::describe() {
+  SemanticTree t;
+  t.screen = currentScreen();
+  t.generation = generation_;
+  t.nodes = describeScreen(elements_, drawList_, spans_, layouts_.metrics());
+  t.dialog = describeDialog(dialogs_);
+  if (!t.dialog.empty()) {
+    t.focus = dialogButtonId(*dialogs_.focus());
+  } else {
+    if (!t.control(focus_)) focus_ = -1;
+    t.focus = focus_;
+  }
+  t.focusVisible = focusVisible_ && t.focus >= 0;
+  std::string news = liveText(t.nodes);
+  if (t.generation == tree_.generation && news == liveText(tree_.nodes)) {
+    news.clear();
+  } else if (news.empty()) {
+    for (const SemanticNode& n : t.nodes) {
+      if (n.role == SemanticNode::Role::Text) {
+        news = n.name;
+        break;
+      }
+    }
+  }
+  t.announcement = news.empty() ? tree_.announcement : news;
+  t.announced = tree_.announced + (news.empty() ? 0 : 1);
+  treeChanged_ = !(t == tree_);
+  if (treeChanged_) tree_ = std::move(t);
+}
+
+// A ring round the focused control, light outside and dark inside so that it shows on every
+// background, and above it (below, where the screen's edge is too close) the key that
+// activates it.
+void Runtime::drawFocus() {
+  if (!tree_.focusVisible) return;
+  const SemanticNode* n = tree_.control(tree_.focus);
+  if (!n) return;
+  Canvas c(drawList_, layouts_);
+  c.setPass(Pass::Dialog);
+  constexpr float kGap = 6, kOuter = 12, kInner = 6;
+  constexpr std::uint32_t kRing = 0x1D4ED8;
+  const float l = std::max(0.f, n->box.left - kGap), t = std::max(0.f, n->box.top - kGap);
+  const float r = std::min(kDesignWidth, n->box.right + kGap), b = std::min(kDesignHeight, n->box.bottom + kGap);
+  const auto frame = [&](float inset, float width, std::uint32_t color) {
+    const float x0 = l + inset, y0 = t + inset, x1 = r - inset, y1 = b - inset;
+    c.rect({x0, y0, x1 - x0, width, 0, color, 1});
+    c.rect({x0, y1 - width, x1 - x0, width, 0, color, 1});
+    c.rect({x0, y0, width, y1 - y0, 0, color, 1});
+    c.rect({x1 - width, y0, width, y1 - y0, 0, color, 1});
+  };
+  frame(0, kOuter, kWhite);
+  frame(kOuter - kInner, kInner, kRing);
+  const TextStyle hint{FontId::Small, kWhite, HAlign::Center, VAlign::Middle};
+  const float w = layouts_.get(hint.font, kFocusHint, 0).lines.front().width + 36, h = 48;
+  const float hx = std::clamp(r - w, 0.f, kDesignWidth - w);
+  const float hy = t >= h + 4 ? t - h - 4 : std::min(b + 4, kDesignHeight - h);
+  c.rect({hx, hy, w, h, h / 2, kRing, 1});
+  c.text(hx + w / 2, hy + h / 2, kFocusHint, hint);
+}
+
 void Runtime::spawn(std::unique_ptr<Element> e, float x, float y) {
   e->x = x;
   e->y = y;
@@ -232,19 +364,20 @@ void Runtime::stepAndAnimate() {
 
 void Runtime::draw() {
   drawList_.clear();
+  spans_.clear();
   Canvas canvas(drawList_, layouts_);
-  canvas.setPass(Pass::Main);
-  for (const auto& e : elements_) {
-    if (e->visible) e->drawMain(canvas);
-  }
-  canvas.setPass(Pass::Late);
-  for (const auto& e : elements_) {
-    if (e->visible) e->drawLate(canvas);
-  }
-  canvas.setPass(Pass::Overlay);
-  for (const auto& e : elements_) {
-    if (e->visible) e->drawOverlay(canvas);
-  }
+  const auto pass = [&](Pass p, auto drawOne) {
+    canvas.setPass(p);
+    for (std::size_t k = 0; k < elements_.size(); ++k) {
+      if (!elements_[k]->visible) continue;
+      const std::size_t begin = drawList_.size();
+      drawOne(*elements_[k]);
+      if (drawList_.size() > begin) spans_.push_back({k, begin, drawList_.size()});
+    }
+  };
+  pass(Pass::Main, [&](const Element& e) { e.drawMain(canvas); });
+  pass(Pass::Late, [&](const Element& e) { e.drawLate(canvas); });
+  pass(Pass::Overlay, [&](const Element& e) { e.drawOverlay(canvas); });
   canvas.setPass(Pass::Dialog);
   dialogs_.draw(canvas);
 }
@@ -267,6 +400,8 @@ void Runtime::enter(int index) {
   spawned_.clear();
   pressedOn_.clear();
   current_ = index;
+  ++generation_;
+  focus_ = -1;
   for (const Placement& p : screens_[static_cast<std::size_t>(index)].elements) {
     std::unique_ptr<Element> e = p.make();
     e->x = p.x;

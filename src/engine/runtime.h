@@ -13,6 +13,13 @@
 //   6. the screen change asked for during the frame, if any (the last request wins):
 //      screen end of the old elements, destroy them, create the new ones (creation handlers in
 //      layout order), then their screen-start handlers
+//   7. the semantic tree of what is on show, and the focus ring above everything
+//
+// Keyboard focus: Tab, Shift+Tab and the arrows move it over the tree's controls in reading
+// order, through one place with no focus between the last control and the first (where a page
+// lets the focus leave for the browser). Enter on a focused control is a tap on its centre:
+// a press and a release there, in the same frame. A pointer press takes the focus away; a new
+// screen starts without one; a dialog keeps a focus of its own (engine/dialogs.h).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +34,7 @@
 #include "engine/frame_clock.h"
 #include "engine/input.h"
 #include "engine/letterbox.h"
+#include "engine/semantics.h"
 #include "engine/services.h"
 
 namespace sel {
@@ -51,6 +59,9 @@ struct Services {
   DeviceInfo& device;
   Sharing& sharing;
 };
+
+// What the focus ring says beside a control: the key that activates it.
+inline constexpr std::string_view kFocusHint = "Enter";
 
 // Tap gesture: a short press and release without much movement.
 inline constexpr int kTapMaxFrames = 30;
@@ -107,6 +118,10 @@ class Runtime {
   [[nodiscard]] bool keyHeld(Key k) const noexcept { return held_[static_cast<int>(k)]; }
   // Whether the pointer went down and has not come up (or been cancelled) since.
   [[nodiscard]] bool pointerHeld() const noexcept { return pointerIsDown_; }
+  // What the last frame showed, for screen readers and the keyboard; `semanticsChanged` says
+  // whether it differs from the frame's before.
+  [[nodiscard]] const SemanticTree& semantics() const noexcept { return tree_; }
+  [[nodiscard]] bool semanticsChanged() const noexcept { return treeChanged_; }
 
   // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
   void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }
@@ -118,7 +133,11 @@ class Runtime {
   void pointerUp(float x, float y);
   void keyEvent(const InputEvent& e);
   void cancelInput();
-  void keyRepeats();
+  void moveFocus(int step);
+  void activate(int id);
+  void focusEvent(const InputEvent& e);
+  void describe();
+  void drawFocus();
   void stepAndAnimate();
   void draw();
   void applyScreenChange();
@@ -135,6 +154,12 @@ class Runtime {
   std::vector<std::unique_ptr<Element>> spawned_;
   std::vector<std::function<void()>> deliverers_;
   DrawList drawList_;
+  std::vector<DrawSpan> spans_;  // who drew what in drawList_
+  SemanticTree tree_;
+  bool treeChanged_ = true;
+  std::uint64_t generation_ = 0;
+  int focus_ = -1;  // id of the screen's focused control
+  bool focusVisible_ = false;
   DrawList lastPicture_;  // the last frame's list, to tell whether a frame changed anything
   bool pictureChanged_ = true;
   int current_ = -1;

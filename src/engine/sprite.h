@@ -10,6 +10,7 @@ struct Box {
   [[nodiscard]] bool contains(float x, float y) const noexcept {
     return x >= left && x < right && y >= top && y < bottom;
   }
+  bool operator==(const Box&) const = default;
 };
 
 // An image with animation frames, in design units. The back end finds its pixels by name.

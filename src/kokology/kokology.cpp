@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/content.h"
+#include "shell/navigation.h"
 #include "shell/screen_ids.h"
 #include "shell/result_bars.h"
 #include "shell/sprite_catalog.h"
@@ -110,6 +111,12 @@ void nextKokologyStory(App& app) {
   }
   st.soal += 1;
   app.rt.goToScreen(st.soal > kKokologyStories ? screen::kMenu : screen::kKokologyStory);
+}
+
+std::string nextKokologyStoryName(const App& app) {
+  const int soal = app.state.soal;
+  if (soal > kKokologyStories) return std::string(kDetailButtonName);
+  return soal == kKokologyStories ? "Selesai, kembali ke menu utama" : "Cerita berikutnya";
 }
 
 // --- the card ---------------------------------------------------------------------------------

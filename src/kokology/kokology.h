@@ -59,6 +59,8 @@ class KokologyInterpretationView final : public ResultElement {
 // one back to the menu. Once `soal` has passed the last story it opens the meaning page instead,
 // as it does under the other results.
 void nextKokologyStory(App& app);
+// What the Detail button under an interpretation is called, by where it leads.
+[[nodiscard]] std::string nextKokologyStoryName(const App& app);
 
 // The card of an interpretation: the story's number, the answer chosen and what it says. A
 // story has no bars: the reading of the answer is the result a user would show.

@@ -70,6 +70,7 @@ Split dimensionSplit(const AppState& st, int dimension) noexcept {
 namespace {
 
 // The bar of one dimension with its two letters; the stronger letter stands in a filled disc.
+// Its letters repeat what the lines beside it say, so they only decorate.
 void drawDimensionBar(Canvas& c, const AppState& st, int dimension, float y) {
   const Split s = dimensionSplit(st, dimension);
   const auto strong = [&](Side side) { return s.stronger == side; };
@@ -84,8 +85,10 @@ void drawDimensionBar(Canvas& c, const AppState& st, int dimension, float y) {
     const bool marked = strong(k == 0 ? Side::First : Side::Second);
     constexpr float kDisc = 50;
     if (marked) c.rect({at[k] - kDisc / 2, y - kDisc / 2, kDisc, kDisc, kDisc / 2, k == 0 ? kTeal : kOcean});
+    c.setDecoration(true);
     c.text(at[k], y, std::string(1, static_cast<char>(letters[k] - 'a' + 'A')),
            {FontId::Soal, marked ? kWhite : kSlate, HAlign::Center, VAlign::Middle});
+    c.setDecoration(false);
   }
 }
 

@@ -44,6 +44,16 @@ void DetailButton::drawMain(Canvas& c) const {
   c.sprite({character_, frame, x, y - kCharacterAboveDetail});
 }
 
+// The character above the button is the temperament in `hasil`, which is its name.
+ElementSemantics DetailButton::semantics() const {
+  ElementSemantics s = ElementSemantics::button(action_.name(app_));
+  const int frame = action_.character ? action_.character(app_) : -1;
+  if (frame < 0) return s;
+  s.picture = app_.state.hasil;
+  s.pictureBox = spriteBox(*character_, x, y - kCharacterAboveDetail, 1, 1);
+  return s;
+}
+
 // One image frame every 200 frames: the eye changes its look now and then.
 EyeDecoration::EyeDecoration(App& app) : AppElement("EyeDecoration", app) {
   sprite = &sel::sprite("spr_eye");

@@ -28,6 +28,7 @@ class TouchElement : public AppElement {
   }
   void onPress() override;
   void onReleaseAnywhere() override { restore(); }
+  [[nodiscard]] ElementSemantics semantics() const override { return ElementSemantics::button(); }
 
  protected:
   void restore() noexcept;

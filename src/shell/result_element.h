@@ -15,6 +15,7 @@ class ResultElement : public AppElement {
       : AppElement(className, app), back_(back) {}
   void onKeyDown(Key k) override;
   void onKeyRelease(Key k) override;
+  [[nodiscard]] ElementSemantics semantics() const override { return ElementSemantics::news(); }
 
  private:
   BackOn back_;

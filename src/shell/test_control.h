@@ -8,6 +8,8 @@ namespace sel {
 class TestControl : public AppElement {
  public:
   using AppElement::AppElement;
+  // The item on show is news each time it changes.
+  [[nodiscard]] ElementSemantics semantics() const override { return ElementSemantics::news(); }
   void onKeyDown(Key k) override {
     if (k == Key::Back) app_.rt.confirmBackToMenu();
   }

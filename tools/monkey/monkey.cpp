@@ -88,7 +88,7 @@ void addDescriptions(KnownTexts& k) {
 // The UI texts the app writes itself, besides the captions of its elements.
 void addFixedTexts(KnownTexts& k) {
   add(k, {kMenuTitle, kMenuDescription, kMbtiIntro, kTemperamentIntro, "DIKENAL SEBAGAI", "DETAIL",
-          "BACK TO MENU ?"});
+          "BACK TO MENU ?", kFocusHint});
   // The counter prompts, "I " to "P ", and the captions of the dialogs' buttons.
   for (const char letter : kLetters) add(k, {std::string{static_cast<char>(letter - 'a' + 'A'), ' '}});
   add(k, {"OK", "YA", "TIDAK", "BATAL", "HAPUS", "-"});
@@ -194,6 +194,12 @@ const char* keyName(Key k) {
     case Key::Enter: return "enter";
     case Key::Escape: return "escape";
     case Key::Minus: return "minus";
+    case Key::Tab: return "tab";
+    case Key::Shift: return "shift";
+    case Key::Left: return "left";
+    case Key::Up: return "up";
+    case Key::Right: return "right";
+    case Key::Down: return "down";
     default: break;
   }
   static const std::array<const char*, 10> digits{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -592,7 +598,9 @@ class Monkey {
   }
 
   Key elementKey() {
-    static constexpr std::array<Key, 3> keys{Key::Back, Key::Space, Key::Ctrl};
+    // With the keys that move the focus and activate what has it.
+    static constexpr std::array<Key, 10> keys{Key::Back, Key::Space, Key::Ctrl,  Key::Tab,   Key::Shift,
+                                              Key::Enter, Key::Left, Key::Right, Key::Up, Key::Down};
     return keys[below(keys.size())];
   }
 
@@ -617,9 +625,9 @@ class Monkey {
   // The keys a dialog understands, pressed and released in one frame; sometimes only the
   // release, of a key that never went down.
   void dialogKey() {
-    static constexpr std::array<Key, 15> keys{
+    static constexpr std::array<Key, 16> keys{
         Key::Digit0, Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4, Key::Digit5, Key::Digit6, Key::Digit7,
-        Key::Digit8, Key::Digit9, Key::Minus, Key::Enter, Key::Escape, Key::Back, Key::Space};
+        Key::Digit8, Key::Digit9, Key::Minus, Key::Enter, Key::Escape, Key::Back, Key::Space, Key::Tab};
     Logged& l = log(Act::DialogKey);
     l.key = keys[below(keys.size())];
     if (!chance(0.1)) keyEvent(InputEvent::Type::KeyDown, l.key, l);
@@ -833,6 +841,13 @@ class Monkey {
     const bool mbti = b.screen == mbtiTest_, temperament = b.screen == temperamentTest_;
     const std::string_view prefix = mbti ? "MbtiAnswerBox" : "TemperamentAnswerTile";
     for (const InputEvent& e : queued_) {
+      // Enter on a focused control is a tap on it: a release the queue does not show, on a
+      // control only the frame's focus moves decide, so its side is unknown.
+      if (e.type == InputEvent::Type::KeyDown && e.key == Key::Enter) {
+        ++b.releases;
+        if (mbti || temperament) b.sides.push_back(-1);
+        continue;
+      }
       if (e.type != InputEvent::Type::PointerUp) continue;
       ++b.releases;
       if (!mbti && !temperament) continue;

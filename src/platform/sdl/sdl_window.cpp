@@ -21,6 +21,13 @@ std::optional<Key> keyOf(SDL_Keycode k) {
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_MINUS:
     case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_UP: return Key::Up;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_DOWN: return Key::Down;
     default: break;
   }
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (k - SDLK_0));

@@ -3,7 +3,10 @@
 // back end and the web app's composition in one file: WebApp puts the app together over it.
 // Implements: drawing (sprites as SVG images, rectangles, text lines with the same font files as
 // web fonts), pointer and keys, the three sounds, links in a new tab, the simulated ad service,
-// pausing while the page is hidden, result cards to the share sheet (or a download). Does not: native dialogs (the core draws its own).
+// pausing while the page is hidden, result cards to the share sheet (or a download), and the
+// semantic tree handed to the page, which mirrors it for screen readers (buttons at their
+// elements' places, a live region) and reports their focus and activation back. Does not:
+// native dialogs (the core draws its own).
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -42,6 +45,8 @@ EM_JS(void, js_audio_stop, (const char* name), { SelvarinWeb.stop(UTF8ToString(n
 EM_JS(int, js_audio_playing, (const char* name), { return SelvarinWeb.playing(UTF8ToString(name)); });
 EM_JS(void, js_open, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 EM_JS(void, js_card_begin, (double w, double h), { SelvarinWeb.beginCard(w, h); });
+EM_JS(void, js_semantics, (const char* json), { SelvarinWeb.semantics(JSON.parse(UTF8ToString(json))); });
+EM_JS(void, js_mirror_layout, (double scale, double offX, double offY), { SelvarinWeb.mirrorLayout(scale, offX, offY); });
 EM_JS(void, js_card_share, (const char* name, const char* title),
       { SelvarinWeb.shareCard(UTF8ToString(name), UTF8ToString(title)); });
 
@@ -146,6 +151,61 @@ class WebSharing final : public Sharing {
   }
 };
 
+// --- the semantic tree for the page -----------------------------------------------------------
+
+void jsonString(std::string& out, std::string_view s) {
+  out += '"';
+  for (const char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\u%04x", c);
+          out += hex;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+void jsonNodes(std::string& out, const std::vector<SemanticNode>& nodes) {
+  out += '[';
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    const SemanticNode& n = nodes[k];
+    if (k) out += ',';
+    out += "{\"role\":" + std::to_string(static_cast<int>(n.role)) + ",\"id\":" + std::to_string(n.id) + ",\"name\":";
+    jsonString(out, n.name);
+    out += ",\"value\":";
+    jsonString(out, n.value);
+    char box[128];
+    std::snprintf(box, sizeof box, ",\"box\":[%.1f,%.1f,%.1f,%.1f]}", n.box.left, n.box.top, n.box.right, n.box.bottom);
+    out += box;
+  }
+  out += ']';
+}
+
+// Roles as numbers: 0 text, 1 button, 2 dialog, 3 number field, 4 image; boxes in design units.
+std::string treeJson(const SemanticTree& t) {
+  std::string out = "{\"screen\":";
+  jsonString(out, t.screen);
+  out += ",\"generation\":" + std::to_string(t.generation) + ",\"focus\":" + std::to_string(t.focus) +
+         ",\"announced\":" + std::to_string(t.announced) + ",\"announcement\":";
+  jsonString(out, t.announcement);
+  out += ",\"nodes\":";
+  jsonNodes(out, t.nodes);
+  out += ",\"dialog\":";
+  jsonNodes(out, t.dialog);
+  out += '}';
+  return out;
+}
+
 // Everything of one run, made once the fonts are in the file system.
 struct WebApp {
   WebApp()
@@ -171,6 +231,8 @@ struct WebApp {
   double last = 0;
   bool paused = false;
   bool overlayUp = false;
+  bool treeToSend = true;  // the tree changed since the page last had it
+  Letterbox mirrored{0, 0, 0};
   // What the canvas shows, to draw again only what changed. A canvas keeps its pixels between
   // frames; it is cleared when its size is set, so a resize draws it all.
   bool visible = true;      // not behind the notice that asks for landscape
@@ -206,6 +268,18 @@ void tick() {
     w.rt.frame(w.input);
     w.input.clear();
     w.overlayChanged();
+    w.treeToSend = w.treeToSend || w.rt.semanticsChanged();
+  }
+  if (w.treeToSend) {
+    js_semantics(treeJson(w.rt.semantics()).c_str());
+    w.treeToSend = false;
+  }
+  // The mirror stands over the canvas in CSS pixels, through the same letterbox.
+  const Letterbox l = letterbox();
+  if (l.scale != w.mirrored.scale || l.offX != w.mirrored.offX || l.offY != w.mirrored.offY) {
+    const double ratio = js_pixel_ratio();
+    js_mirror_layout(l.scale / ratio, l.offX / ratio, l.offY / ratio);
+    w.mirrored = l;
   }
   if (w.visible) present(w);
 }
@@ -257,7 +331,8 @@ EMSCRIPTEN_KEEPALIVE void sel_start() {
   emscripten_set_main_loop(sel::tick, 0, 0);
 }
 
-// type: 0 down, 1 up, 2 move, 3 key down, 4 key up; x, y in canvas pixels; key as sel::Key.
+// type: 0 down, 1 up, 2 move, 3 key down, 4 key up, 5 cancel (the browser took the touch, for a
+// pinch); x, y in canvas pixels; key as sel::Key.
 EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
   if (!sel::gApp) return;
   sel::WebApp& w = *sel::gApp;
@@ -270,9 +345,20 @@ EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
   const sel::Letterbox l = sel::letterbox();
   const auto dx = static_cast<float>((x - l.offX) / l.scale), dy = static_cast<float>((y - l.offY) / l.scale);
   using T = sel::InputEvent::Type;
-  const T types[] = {T::PointerDown, T::PointerUp, T::PointerMove, T::KeyDown, T::KeyUp};
-  if (type < 0 || type > 4 || key < 0 || key >= sel::kKeyCount) return;
+  const T types[] = {T::PointerDown, T::PointerUp, T::PointerMove, T::KeyDown, T::KeyUp, T::Cancel};
+  if (type < 0 || type > 5 || key < 0 || key >= sel::kKeyCount) return;
   w.input.push_back({types[type], dx, dy, static_cast<sel::Key>(key)});
+}
+
+// A mirrored control of the screen entered as `generation` got the page's focus (activate 0),
+// or was activated by a screen reader or a click on it (1): the same as a tap on its element.
+EMSCRIPTEN_KEEPALIVE void sel_control(int activate, int id, double generation) {
+  if (!sel::gApp || sel::gApp->simulated.interstitialShowing()) return;
+  using T = sel::InputEvent::Type;
+  sel::InputEvent e{activate ? T::Activate : T::Focus};
+  e.target = id;
+  e.generation = static_cast<std::uint64_t>(generation);
+  sel::gApp->input.push_back(e);
 }
 
 EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
