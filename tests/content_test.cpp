@@ -45,13 +45,7 @@ TEST(Statements, SixtyPairsWrittenForTheLettersOfTheScoringKey) {
 TEST(Statements, AMalformedLineIsNamed) {
   for (const char* text : {"# c\n1|p|a|j\n", "# c\n2|p|a|j|b\n", "# c\nx|p|a|j|b\n", "# c\n|p|a|j|b\n",
                            "# c\n1 |p|a|j|b\n", "# c\n99999999999|p|a|j|b\n"}) {
-    SCOPED_TRACE(text);
-    try {
-      (void)parseStatements(text);
-      ADD_FAILURE() << "taken";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("mbti_statements.txt line 2:"), std::string::npos) << e.what();
-    }
+    expectRefusedAt(parseStatements, text, "mbti_statements.txt line 2:");
   }
   EXPECT_EQ(parseStatements("# c\n1|p|a|j|b\n").size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,18 @@ inline std::vector<std::string> splitLines(const std::string& text) {
     out.push_back(text.substr(start, k == std::string::npos ? std::string::npos : k - start));
     if (k == std::string::npos) return out;
     start = k + 2;
+  }
+}
+
+// A content loader refuses `text`, and its message names the place: "FILE line N:".
+template <typename Parse>
+void expectRefusedAt(Parse parse, const char* text, const std::string& place) {
+  SCOPED_TRACE(text);
+  try {
+    (void)parse(text);
+    ADD_FAILURE() << "taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find(place), std::string::npos) << e.what();
   }
 }
 

@@ -268,13 +268,7 @@ TEST(TemperamentItems, MalformedLinesAreNamed) {
   for (const char* text : {"# c\n1|weakness|S|a|K|b|M|c\n", "# c\n2|weakness|S|a|K|b|M|c|P|d\n",
                            "# c\nx|weakness|S|a|K|b|M|c|P|d\n", "# c\n|weakness|S|a|K|b|M|c|P|d\n",
                            "# c\n99999999999|weakness|S|a|K|b|M|c|P|d\n"}) {
-    SCOPED_TRACE(text);
-    try {
-      (void)parseTemperamentItems(text);
-      ADD_FAILURE() << "taken";
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("temperament_items.txt line 2:"), std::string::npos) << e.what();
-    }
+    expectRefusedAt(parseTemperamentItems, text, "temperament_items.txt line 2:");
   }
   const auto one = parseTemperamentItems("# c\n1|strength|S|a|K|b|M|c|P|d\n");
   ASSERT_EQ(one.size(), 1u);
