@@ -65,7 +65,16 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
     applyScreenChange();
     draw();  // what is on show is always the screen the app is on
   }
-  describe();
+  // The tree follows from what was drawn and where the focus is: a frame that drew the same
+  // with the same focus leaves it as it was, and costs nothing to describe.
+  const DescribedFrom from{generation_, focus_, focusVisible_, dialogs_.focus()};
+  if (from != describedFrom_ || drawList_ != lastScene_) {
+    describe();
+    describedFrom_ = from;
+    lastScene_ = drawList_;
+  } else {
+    treeChanged_ = false;
+  }
   drawFocus();
   pictureChanged_ = drawList_ != lastPicture_;
   if (pictureChanged_) lastPicture_ = drawList_;

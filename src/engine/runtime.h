@@ -158,6 +158,16 @@ class Runtime {
   SemanticTree tree_;
   bool treeChanged_ = true;
   std::uint64_t generation_ = 0;
+  // What the tree was last described from, besides the list drawn before the focus ring.
+  struct DescribedFrom {
+    std::uint64_t generation = ~std::uint64_t{0};
+    int focus = -1;
+    bool focusVisible = false;
+    std::optional<Dialogs::Button> dialogFocus;
+    bool operator==(const DescribedFrom&) const = default;
+  };
+  DescribedFrom describedFrom_;
+  DrawList lastScene_;
   int focus_ = -1;  // id of the screen's focused control
   bool focusVisible_ = false;
   DrawList lastPicture_;  // the last frame's list, to tell whether a frame changed anything
