@@ -319,20 +319,24 @@ function showOrHide() {
 
 // --- loading -------------------------------------------------------------------------------
 
-// The splash's pictures, then the menu's, load before anything else; the rest follows in the
-// order a user meets the screens, a few at a time, once the app has started. A picture a frame
-// asks for goes to the front of the queue (SelvarinWeb.ready).
-const FIRST = ["bg_splash", "spr_splash", "bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology",
-               "spr_btn_info", "spr_btn_browser_pplus", "spr_btn_browser_16", "spr_btn_more", "spr_eye"];
+// The code and the fonts come first (the page asks for them at once: see the preloads of
+// index.html), as nothing can be drawn without them; then the menu's pictures and the
+// splash's, and the rest in the order a user meets the screens, a few at a time. The menu's
+// go before the splash's: on a slow network the splash runs out before its animation would
+// arrive, and the menu is what the user waits for (on a fast one both are there at once).
+// Pictures fetched beside the code would only slow it down. A picture a frame asks for goes
+// to the front of the queue (SelvarinWeb.ready).
+const FIRST = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "spr_btn_info", "spr_btn_browser_pplus",
+               "spr_btn_browser_16", "spr_btn_more", "spr_eye", "bg_splash", "spr_splash"];
 const THEN = ["bg_mbti", "spr_mbti_box", "spr_menu_button", "bg_pages", "spr_detail_button", "spr_detail_label",
               "spr_arrow_next", "spr_arrow_back", "spr_share_button", "bg_temperament", "spr_pplus_tile",
               "spr_personality_char", "spr_temperament_info", "bg_kokology", "bg_kokology_story",
               "spr_kokology_answer", "bg_card", "bg_info", "bg_browser", "spr_type_button", "spr_temperament_button"];
-const AT_ONCE = 4;
+const AT_ONCE = 6;  // what a browser asks of one server at a time
 const pictures = new Map(); // name -> { frames, state: "queued" | "loading" | "ready" }
 const queue = [];           // names not yet asked for, the next first
 let loadingNow = 0;
-let background = false;     // the app runs: the rest may load too
+let codeDone = false;       // the WebAssembly and the fonts are in
 
 function queuePictures() {
   const order = [...FIRST, ...THEN];
@@ -347,7 +351,9 @@ function queuePictures() {
   pump();
 }
 
+const asked = new Set();  // pictures a frame has asked for
 function hurry(name) {
+  asked.add(name);
   const i = queue.indexOf(name);
   if (i > 0) queue.unshift(...queue.splice(i, 1));
   pump();
@@ -357,9 +363,10 @@ function firstDone() {
   return FIRST.every((name) => !pictures.has(name) || pictures.get(name).state === "ready");
 }
 
+// The rest waits until the splash and the menu have all theirs (or a frame asks for it).
 function pump() {
-  while (loadingNow < AT_ONCE && queue.length > 0) {
-    if (!background && !FIRST.includes(queue[0])) return;
+  while (codeDone && loadingNow < AT_ONCE && queue.length > 0) {
+    if (!FIRST.includes(queue[0]) && !firstDone() && !asked.has(queue[0])) return;
     loadPicture(queue.shift());
   }
 }
@@ -430,12 +437,14 @@ async function loadFont(file) {
 const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/, "").toLowerCase();
 
 // The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives.
+let arrived = null;  // the WebAssembly's bytes are all here (it may still be compiling)
 function startWasm() {
   const wasm = fetch(versioned("selvarin.wasm"));
+  arrived = wasm.then((r) => r.clone().arrayBuffer()).then(() => progress(1), () => {});
   Module.instantiateWasm = (imports, done) => {
     wasm.then((r) => WebAssembly.instantiateStreaming(r.clone(), imports)
                       .catch(() => r.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports))))
-        .then((out) => { progress(1); done(out.instance, out.module); });
+        .then((out) => done(out.instance, out.module));
     return {};
   };
   const runtime = new Promise((ok) => { Module.onRuntimeInitialized = ok; });
@@ -453,14 +462,21 @@ async function boot() {
   startItems = fonts.length + 1 + FIRST.length;
   const runtime = startWasm();
   queuePictures();
-  await Promise.all([runtime, ...fonts.map(loadFont)]);
+  await Promise.all([arrived, ...fonts.map(loadFont)]);
+  codeDone = true;
+  pump();
+  await runtime;
   resize();
   wireInput();
   Module._sel_start();
+  performance.mark("selvarin-started");  // for scripts/measure
+  const tick = () => {
+    Module._sel_tick();
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
   showOrHide();
   window.selvarinReady = true;
-  background = true;
-  pump();
   registerWorker();
   // The app draws its first frame on the next tick; until then the indication stays.
   requestAnimationFrame(() => requestAnimationFrame(() => {

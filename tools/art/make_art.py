@@ -112,12 +112,17 @@ class Svg:
         self._next_id += 1
         return "g%d" % self._next_id
 
+    # Opacities of 1 are what SVG assumes: left out, they weigh nothing (a phone fetches these).
+    DEFAULT_ONE = ("opacity", "fill-opacity", "stroke-opacity")
+
     def el(self, tag, **attrs):
         parts = []
         for key, value in attrs.items():
             if value is None:
                 continue
             key = key.rstrip("_").replace("_", "-")
+            if key in self.DEFAULT_ONE and isinstance(value, (int, float)) and num(value) == "1":
+                continue
             if isinstance(value, (int, float)):
                 value = num(value)
             parts.append('%s="%s"' % (key, value))
@@ -140,8 +145,8 @@ class Svg:
         for stop in stops:
             offset, colour = stop[0], stop[1]
             alpha = stop[2] if len(stop) > 2 else 1
-            out.append('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>'
-                       % (num(offset), colour, num(alpha)))
+            opacity = "" if num(alpha) == "1" else ' stop-opacity="%s"' % num(alpha)
+            out.append('<stop offset="%s" stop-color="%s"%s/>' % (num(offset), colour, opacity))
         return "".join(out)
 
     def linear(self, stops, x1, y1, x2, y2):
@@ -878,9 +883,18 @@ def draw_word(svg, frame):
                    stroke_width=12, stroke_linecap="round")
 
 
+# The splash's animation is timed in 40 steps; the manifest says how many frames show it (each
+# for two of the app's frames), and each frame is drawn at its place on that timeline.
+SPLASH_STEPS = 40
+
+
+def splash_frames():
+    return manifest_sprites()["spr_splash"][0]
+
+
 def splash_frame(frame):
     svg = Svg(800, 800)
-    # Frames 0-3: the shut eye fades in; 4-14: it opens while the iris turns;
+    # Steps 0-3: the shut eye fades in; 4-14: it opens while the iris turns;
     # 12-17: rays; 15-33: letters and underline; 34-39: the finished logo.
     appear = ease_out((frame + 1) / 4.0)
     openness = ease_out_back((frame - 4) / 10.0, 1.3)
@@ -1347,7 +1361,7 @@ DRAWN = {
     "bg_pages": lambda w, h, f: bg_pages(),
     "bg_info": lambda w, h, f: bg_info(),
     "bg_browser": lambda w, h, f: bg_browser(),
-    "spr_splash": lambda w, h, f: splash_frame(f),
+    "spr_splash": lambda w, h, f: splash_frame(f * (SPLASH_STEPS - 1) / (splash_frames() - 1)),
     "spr_btn_mbti": lambda w, h, f: plain_button(w, h, TEAL),
     "spr_btn_pplus": lambda w, h, f: plain_button(w, h, CORAL),
     "spr_btn_kokology": lambda w, h, f: plain_button(w, h, VIOLET),

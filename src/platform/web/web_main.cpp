@@ -10,7 +10,6 @@
 // every load fails quietly); a build with SELVARIN_WEB_TEST_ADS adds the simulated service for a
 // page opened with ?ads=simulated. Does not: native dialogs (the core draws its own).
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -380,7 +379,12 @@ EMSCRIPTEN_KEEPALIVE void sel_start() {
     std::fprintf(stderr, "selvarin: %s\n", e.what());
     return;
   }
-  emscripten_set_main_loop(sel::tick, 0, 0);
+}
+
+// One tick of the app, at each of the page's animation frames (web/app.js drives it, so that
+// the page needs none of emscripten's browser library).
+EMSCRIPTEN_KEEPALIVE void sel_tick() {
+  if (sel::gApp) sel::tick();
 }
 
 // type: 0 down, 1 up, 2 move, 3 key down, 4 key up; x, y in canvas pixels; key as sel::Key.
