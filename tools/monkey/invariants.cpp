@@ -190,14 +190,26 @@ std::string checkShownNumbers(Runtime& rt, const AppState& st) {
     for (const ResultLine& l : kResultLines) {
       if (!t.starts_with(l.label)) continue;
       const std::string want = l.label + std::to_string(letterShare(counterOf(st, l.letter))) + "%";
-      if (t != want) return "\"" + t + "\" shown for " + l.letter + " = " + std::to_string(counterOf(st, l.letter)) + ", not \"" + want + "\"";
+      if (t != want) {
+        std::string why = "\"" + t;
+        why += "\" shown for ";
+        why += l.letter;
+        why += " = " + std::to_string(counterOf(st, l.letter));
+        why += ", not \"" + want + "\"";
+        return why;
+      }
     }
     const int counts[] = {st.jwbA, st.jwbB, st.jwbC, st.jwbD};
     for (std::size_t k = 0; k < 4; ++k) {
       const std::string label(kTemperamentLabels[k]);
       if (!t.starts_with(label)) continue;
       const std::string want = label + std::to_string(temperamentShare(counts[k])) + "%";
-      if (t != want) return "\"" + t + "\" shown for a count of " + std::to_string(counts[k]) + ", not \"" + want + "\"";
+      if (t != want) {
+        std::string why = "\"" + t;
+        why += "\" shown for a count of " + std::to_string(counts[k]);
+        why += ", not \"" + want + "\"";
+        return why;
+      }
     }
   }
   if (test && items != 1) return std::to_string(items) + " item numbers shown on a test screen";
