@@ -184,10 +184,10 @@ class WebAds {
 #endif
     return false;
   }
-  void advance([[maybe_unused]] int w, [[maybe_unused]] int h) {
+  void advance() {
 #if SELVARIN_WEB_TEST_ADS
     if (!simulated_) return;
-    simulated_->setDisplay(w, h);
+    simulated_->setDisplay(js_canvas_width(), js_canvas_height());
     simulated_->advance(FrameClock::kStep);
 #endif
   }
@@ -288,7 +288,7 @@ void tick() {
   const int steps = w.clock.advance(now - w.last);
   w.last = now;
   for (int k = 0; k < steps; ++k) {
-    w.ads.advance(js_canvas_width(), js_canvas_height());
+    w.ads.advance();
     w.rt.frame(w.input);
     w.input.clear();
     w.overlayChanged();
