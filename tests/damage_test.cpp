@@ -86,5 +86,39 @@ TEST(Damage, AMirroredSpriteAndAWrappedTextKeepTheirWholeBoxes) {
   EXPECT_FLOAT_EQ(t.bottom, 280);
 }
 
+constexpr SpriteInfo kBackground{"bg", 1, 1920, 1080, 0, 0};
+
+DrawCmd background(float x = 0, float y = 0) {
+  DrawCmd c;
+  c.kind = DrawCmd::Kind::Sprite;
+  c.sprite = {&kBackground, 0, x, y};
+  return c;
+}
+
+TEST(Damage, OnlyAFirstPictureOverTheWholeDesignIsTheBackdrop) {
+  struct Case {
+    const char* what;
+    DrawList list;
+    bool backdrop;
+  };
+  const Case cases[] = {
+      {"a full-screen picture first", {background(), sprite(10, 10)}, true},
+      {"nothing drawn", {}, false},
+      {"a full-screen picture, but not first", {sprite(10, 10), background()}, false},
+      {"a picture short of the right edge", {background(-5, 0)}, false},
+      {"a rectangle first", {rect(0, 0, 1920, 1080)}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(backdrop(c.list) != nullptr, c.backdrop) << c.what;
+}
+
+TEST(Damage, TheBarsAreDrawnAgainOnlyWhenTheBackdropChanges) {
+  EXPECT_TRUE(sameBackdrop({background(), sprite(10, 10)}, {background(), sprite(90, 90)}));
+  DrawCmd other = background();
+  other.sprite.alpha = 0.5f;
+  EXPECT_FALSE(sameBackdrop({background()}, {other}));
+  EXPECT_FALSE(sameBackdrop({background()}, {sprite(10, 10)}));
+  EXPECT_TRUE(sameBackdrop({sprite(10, 10)}, {rect(0, 0, 5, 5)}));
+}
+
 }  // namespace
 }  // namespace sel

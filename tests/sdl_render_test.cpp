@@ -77,6 +77,31 @@ TEST(SdlRender, AShotHoldsThePixelsOfAFullRender) {
   std::filesystem::remove(png);
 }
 
+// On a screen wider than 16:9 (a 20:9 phone) the bars beside the design box show the screen's
+// light background, not black; the design box is drawn as before.
+TEST(SdlRender, TheBarsOfAWideScreenShowTheBackground) {
+  Session s;
+  s.start();
+  while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
+  s.frame();
+  const int w = 2400, h = 1080;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  {
+    SdlRenderer sdl(r, s.fonts, assetDir() / "sprites");
+    sdl.render(s.rt.drawList(), w, h);
+  }
+  const auto pixel = [out](int x, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch)[x];
+  };
+  for (const int x : {5, 200, w - 200, w - 5}) {
+    for (const int y : {5, 540, 1075}) EXPECT_GT(luminance(pixel(x, y)), 600) << "bar pixel " << x << "," << y;
+  }
+  EXPECT_LT(luminance(pixel(240 + 1010, 520)), 400) << "the MBTI button stays in the design box";
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+
 TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {
   Session s;
   SpriteInfo ghost{"spr_does_not_exist", 1, 100, 100, 50, 50};

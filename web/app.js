@@ -1,5 +1,7 @@
 // The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds
-// and the input, for the C++ half in src/platform/web/web_main.cpp.
+// and the input, for the C++ half in src/platform/web/web_main.cpp. It also loads the app: what
+// the splash and the menu need first, everything else in the background in the order a user
+// meets it, and the loading indication while a screen waits for a picture.
 "use strict";
 
 // The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of
@@ -12,6 +14,8 @@ const ROLE = { text: 0, button: 1, dialog: 2, field: 3, image: 4 };
 const canvas = document.getElementById("app");
 let ctx = canvas.getContext("2d"); // the page's canvas, or a result card while one is drawn
 const images = new Map();   // "name_frame" -> HTMLImageElement
+const fontFiles = new Map(); // "NotoSans-Bold.ttf" -> its bytes, handed to the app
+let manifest = null;        // assets.json
 const tinted = new Map();   // "name_frame#tint#w#h" -> canvas
 const sounds = new Map();   // name -> [HTMLAudioElement]
 let soundFiles = new Map(); // name -> url
@@ -22,11 +26,21 @@ function css(color, alpha) {
   return `rgba(${(color >> 16) & 255},${(color >> 8) & 255},${color & 255},${alpha})`;
 }
 
-// Setting a canvas's size clears it, so the app draws the whole of it again.
+// A file's address with the start of its hash, so that a browser may keep it as long as it likes:
+// another deploy of it is another address.
+function versioned(path) {
+  const sum = manifest && manifest.sha256[path];
+  return sum ? `${path}?v=${sum.slice(0, 16)}` : path;
+}
+
+// The canvas covers the visible screen (its CSS says how); its pixels follow its own box, not
+// the window's, which differs while a phone browser's toolbar shows. Setting a canvas's size
+// clears it, so the app draws the whole of it again.
 function resize() {
   const ratio = window.devicePixelRatio || 1;
-  const w = Math.max(1, Math.round(window.innerWidth * ratio));
-  const h = Math.max(1, Math.round(window.innerHeight * ratio));
+  const box = canvas.getBoundingClientRect();
+  const w = Math.max(1, Math.round(box.width * ratio));
+  const h = Math.max(1, Math.round(box.height * ratio));
   if (canvas.width === w && canvas.height === h) return;
   canvas.width = w;
   canvas.height = h;
@@ -100,6 +114,42 @@ window.SelvarinWeb = {
   layer(scale, offX, offY) {
     this.scale = scale;
     ctx.setTransform(scale, 0, 0, scale, offX, offY);
+  },
+  // The design box: nothing of the app's list reaches into the bars.
+  clip(x, y, w, h) {
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+  },
+  unclip() {
+    ctx.restore();
+  },
+  // Whether a picture can be drawn; asking for one that cannot fetches it before the others.
+  ready(name, frame) {
+    const img = images.get(`${name}_${frame}`);
+    if (img && img.complete && img.naturalWidth > 0) return 1;
+    if (!pictures.has(name)) return 1;  // not the page's to wait for
+    hurry(name);
+    return 0;
+  },
+  loading(on) {
+    showLoading(on ? "waiting" : null);
+  },
+  fontSize(file) {
+    const bytes = fontFiles.get(file);
+    return bytes ? bytes.length : -1;
+  },
+  fontBytes: (file) => fontFiles.get(file),
+  // Canvas pixels to the page's CSS pixels, for the browser test.
+  cssX(px) {
+    const box = canvas.getBoundingClientRect();
+    return box.left + (px * box.width) / canvas.width;
+  },
+  cssY(py) {
+    const box = canvas.getBoundingClientRect();
+    return box.top + (py * box.height) / canvas.height;
   },
   end() {
     ctx.restore();
@@ -325,15 +375,45 @@ function pointer(type) {
     if (type === 0) {
       unlockSound();
       canvas.setPointerCapture?.(e.pointerId);
+      firstTouch(e);
     }
     if (!e.isPrimary) return;
     if (type === 5) {
       Module._sel_input(5, 0, 0, 0);
       return;
     }
-    const ratio = window.devicePixelRatio || 1;
-    Module._sel_input(type, e.clientX * ratio, e.clientY * ratio, 0);
+    // From the canvas's own box: it is where the picture is, whatever the window's size.
+    const box = canvas.getBoundingClientRect();
+    const x = ((e.clientX - box.left) * canvas.width) / box.width;
+    const y = ((e.clientY - box.top) * canvas.height) / box.height;
+    Module._sel_input(type, x, y, 0);
   };
+}
+
+// The first touch asks for the whole screen and for landscape, where the browser lets a page
+// (not in an installed app, which is fullscreen already; iOS has neither). It also gives the
+// page the history entry that the browser's Back takes away: browsers skip entries a page adds
+// before anyone has touched it.
+let touched = false;
+function firstTouch(e) {
+  keepBackEntry();
+  if (touched || e.pointerType !== "touch") return;
+  touched = true;
+  const root = document.documentElement;
+  if (document.fullscreenElement || !root.requestFullscreen || matchMedia("(display-mode: fullscreen)").matches) return;
+  root.requestFullscreen({ navigationUI: "hide" })
+    .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+    .catch(() => {});
+}
+
+// The browser's Back (gesture, button or history.back()) is the app's Back key. On the menu the
+// app has no Back of its own: there it leaves the app, as a phone's Back leaves an app.
+function keepBackEntry() {
+  if (!(history.state && history.state.selvarin)) history.pushState({ selvarin: true }, "");
+}
+function browserBack() {
+  if (window.selvarinReady && Module._sel_back()) keepBackEntry();
+  else history.back();
 }
 
 function keyCode(e) {
@@ -356,6 +436,7 @@ function wireInput() {
       e.preventDefault();
       if (type === 3 && e.repeat) return;
       unlockSound();
+      keepBackEntry();
       Module._sel_input(type, 0, 0, k);
     });
   }
@@ -368,6 +449,8 @@ function wireInput() {
     for (const list of sounds.values()) for (const a of list) hidden ? a.pause() : a.play().catch(() => {});
   });
   window.addEventListener("resize", resize);
+  window.visualViewport?.addEventListener("resize", resize);
+  window.addEventListener("popstate", browserBack);
   portrait.addEventListener?.("change", showOrHide);
 }
 
@@ -377,51 +460,193 @@ function showOrHide() {
   Module._sel_set_visible(portrait.matches ? 0 : 1);
 }
 
-async function loadAssets() {
-  const manifest = await (await fetch("assets.json")).json();
-  soundFiles = new Map(Object.entries(manifest.sounds));
-  // One web font per file, named after it: "fonts/NotoSans-Bold.ttf" is "selvarin-notosans-bold".
-  const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/, "").toLowerCase();
-  fontCss = manifest.fonts.map((f) => `${f.size}px ${family(f.file)}`);
-  const urls = [...new Set(manifest.fonts.map((f) => f.file))];
-  const fontBytes = await Promise.all(urls.map(async (url) => {
-    const bytes = await (await fetch(url)).arrayBuffer();
-    const face = new FontFace(family(url), bytes);
-    document.fonts.add(await face.load());
-    return [url, new Uint8Array(bytes)];
-  }));
-  await Promise.all(manifest.sprites.map(({ name, frames }) => {
-    const loads = [];
-    for (let f = 0; f < frames; f++) {
+// --- loading -------------------------------------------------------------------------------
+
+// The code and the fonts come first (the page asks for them at once: see the preloads of
+// index.html), as nothing can be drawn without them; then the menu's pictures and the
+// splash's, and the rest in the order a user meets the screens, a few at a time. The menu's
+// go before the splash's: on a slow network the splash runs out before its animation would
+// arrive, and the menu is what the user waits for (on a fast one both are there at once).
+// Pictures fetched beside the code would only slow it down. A picture a frame asks for goes
+// to the front of the queue (SelvarinWeb.ready).
+const FIRST = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "spr_btn_info", "spr_btn_browser_pplus",
+               "spr_btn_browser_16", "spr_btn_more", "spr_eye", "bg_splash", "spr_splash"];
+const THEN = ["bg_mbti", "spr_mbti_box", "spr_menu_button", "bg_pages", "spr_detail_button", "spr_detail_label",
+              "spr_arrow_next", "spr_arrow_back", "spr_share_button", "bg_temperament", "spr_pplus_tile",
+              "spr_personality_char", "spr_temperament_info", "bg_kokology", "bg_kokology_story",
+              "spr_kokology_answer", "bg_card", "bg_info", "bg_browser", "spr_type_button", "spr_temperament_button"];
+const AT_ONCE = 6;  // what a browser asks of one server at a time
+const pictures = new Map(); // name -> { frames, state: "queued" | "loading" | "ready" }
+const queue = [];           // names not yet asked for, the next first
+let loadingNow = 0;
+let codeDone = false;       // the WebAssembly and the fonts are in
+
+function queuePictures() {
+  const order = [...FIRST, ...THEN];
+  const known = manifest.sprites.map((s) => s.name).sort((a, b) => {
+    const i = order.indexOf(a), j = order.indexOf(b);
+    return (i < 0 ? order.length : i) - (j < 0 ? order.length : j);
+  });
+  for (const name of known) {
+    pictures.set(name, { frames: manifest.sprites.find((s) => s.name === name).frames, state: "queued" });
+    queue.push(name);
+  }
+  pump();
+}
+
+const asked = new Set();  // pictures a frame has asked for
+function hurry(name) {
+  asked.add(name);
+  const i = queue.indexOf(name);
+  if (i > 0) queue.unshift(...queue.splice(i, 1));
+  pump();
+}
+
+function firstDone() {
+  return FIRST.every((name) => !pictures.has(name) || pictures.get(name).state === "ready");
+}
+
+// The rest waits until the splash and the menu have all theirs (or a frame asks for it).
+function pump() {
+  while (codeDone && loadingNow < AT_ONCE && queue.length > 0) {
+    if (!FIRST.includes(queue[0]) && !firstDone() && !asked.has(queue[0])) return;
+    loadPicture(queue.shift());
+  }
+}
+
+// The frames of an animation come in one file, one SVG after another.
+async function pictureUrls(name, frames) {
+  if (frames === 1) return [versioned(`sprites/${name}_0.svg`)];
+  const response = await fetch(versioned(`sprites/${name}.svgs`));
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  const parts = (await response.text()).split(/(?=<svg[\s>])/);
+  return parts.map((svg) => URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })));
+}
+
+async function loadPicture(name) {
+  const p = pictures.get(name);
+  p.state = "loading";
+  loadingNow++;
+  try {
+    const urls = await pictureUrls(name, p.frames);
+    const made = urls.map((url) => {
       const img = new Image();
-      img.decoding = "async";
-      img.src = `sprites/${name}_${f}.svg`;
-      images.set(`${name}_${f}`, img);
-      // A picture the app asked for before it was ready was left out: draw again when it is.
-      loads.push(img.decode().then(() => window.selvarinReady && Module._sel_redraw(), () => {}));
-    }
-    return Promise.all(loads);
+      img.src = url;
+      return img;
+    });
+    await Promise.all(made.map((img) => img.decode()));
+    made.forEach((img, f) => images.set(`${name}_${f}`, img));
+    p.state = "ready";
+  } catch {
+    // Offline and not kept yet, or the server is away: ask again a little later.
+    p.state = "queued";
+    setTimeout(() => { queue.push(name); pump(); }, 3000);
+  }
+  loadingNow--;
+  progress();
+  if (window.selvarinReady) Module._sel_redraw();
+  registerWorker();
+  pump();
+}
+
+// The loading indication: over everything until the first frame is drawn, and again whenever
+// a screen waits for a picture ("waiting": a bar that sweeps instead of filling).
+const loadingBox = document.getElementById("loading");
+let startItems = 0, startDone = 0;
+function showLoading(kind) {
+  loadingBox.classList.toggle("first", false);
+  loadingBox.classList.toggle("shown", kind !== null);
+  loadingBox.classList.toggle("waiting", kind === "waiting");
+}
+function progress(step = 0) {
+  startDone += step;
+  if (!loadingBox.classList.contains("first")) return;
+  const ready = FIRST.filter((n) => pictures.get(n)?.state === "ready").length;
+  const share = startItems ? (startDone + ready) / startItems : 0;
+  loadingBox.querySelector(".bar div").style.transform = `scaleX(${share})`;
+  loadingBox.setAttribute("aria-valuenow", String(Math.round(share * 100)));
+}
+
+async function loadFont(file) {
+  const response = await fetch(versioned(file));
+  if (!response.ok) throw new Error(`${file}: ${response.status}`);
+  const bytes = await response.arrayBuffer();
+  // One web font per file, named after it: "fonts/NotoSans-Bold.ttf" is "selvarin-notosans-bold".
+  const face = new FontFace(family(file), bytes);
+  document.fonts.add(await face.load());
+  fontFiles.set(file.replace(/^.*\//, ""), new Uint8Array(bytes));
+  progress(1);
+}
+const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/, "").toLowerCase();
+
+// The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives.
+let arrived = null;  // the WebAssembly's bytes are all here (it may still be compiling)
+function startWasm() {
+  const wasm = fetch(versioned("selvarin.wasm"));
+  arrived = wasm.then((r) => r.clone().arrayBuffer()).then(() => progress(1), () => {});
+  Module.instantiateWasm = (imports, done) => {
+    wasm.then((r) => WebAssembly.instantiateStreaming(r.clone(), imports)
+                      .catch(() => r.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports))))
+        .then((out) => done(out.instance, out.module));
+    return {};
+  };
+  const runtime = new Promise((ok) => { Module.onRuntimeInitialized = ok; });
+  const script = document.createElement("script");
+  script.src = versioned("selvarin.js");
+  document.body.appendChild(script);
+  return runtime;
+}
+
+async function boot() {
+  manifest = await (await fetch("assets.json")).json();
+  soundFiles = new Map(Object.entries(manifest.sounds).map(([name, file]) => [name, versioned(file)]));
+  fontCss = manifest.fonts.map((f) => `${f.size}px ${family(f.file)}`);
+  const fonts = [...new Set(manifest.fonts.map((f) => f.file))];
+  startItems = fonts.length + 1 + FIRST.length;
+  const runtime = startWasm();
+  queuePictures();
+  await Promise.all([arrived, ...fonts.map(loadFont)]);
+  codeDone = true;
+  pump();
+  await runtime;
+  resize();
+  wireInput();
+  Module._sel_start();
+  performance.mark("selvarin-started");  // for scripts/measure
+  const tick = () => {
+    Module._sel_tick();
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+  showOrHide();
+  window.selvarinReady = true;
+  registerWorker();
+  // The app draws its first frame on the next tick; until then the indication stays.
+  requestAnimationFrame(() => requestAnimationFrame(() => {
+    if (loadingBox.classList.contains("first")) showLoading(null);
   }));
-  return fontBytes;
 }
 
 var Module = {
-  noInitialRun: false,
-  preRun: [],
-  onRuntimeInitialized() {
-    loadAssets().then((fontBytes) => {
-      Module.FS.mkdir("/fonts");
-      for (const [url, bytes] of fontBytes) Module.FS.writeFile("/" + url, bytes);
-      resize();
-      wireInput();
-      document.getElementById("loading").remove();
-      Module._sel_start();
-      showOrHide();
-      window.selvarinReady = true;
-    });
-  },
+  locateFile: (path) => versioned(path),
 };
 
-if ("serviceWorker" in navigator && location.protocol !== "file:") {
-  navigator.serviceWorker.register("sw.js").catch(() => {});
+boot();
+
+// The worker that keeps the app for offline use starts once the splash and the menu have what
+// they need, so that its copying does not slow the first screen. A browser looks for a new
+// worker on its own only now and then; asking at every start takes a new deploy on the next
+// visit.
+let workerAsked = false;
+function registerWorker() {
+  if (workerAsked || !window.selvarinReady || !firstDone()) return;
+  workerAsked = true;
+  if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
+  const start = () => navigator.serviceWorker.register("sw.js").then((r) => {
+    r.update().catch(() => {});
+    // An app kept open for days looks again whenever it comes back to the screen.
+    document.addEventListener("visibilitychange", () => { if (!document.hidden) r.update().catch(() => {}); });
+  }).catch(() => {});
+  if (document.readyState === "complete") start();
+  else window.addEventListener("load", start, { once: true });
 }

@@ -1,23 +1,41 @@
-// Keeps every file of the app, so that it opens without a network once it has loaded.
-const CACHE = "selvarin-v1";
+// Keeps every file of one deploy, so that the app opens without a network once it has loaded.
+// The build writes the site's hash below: each deploy is a new worker (the browser installs it
+// because its bytes differ) with a cache of its own, filled from the network while the old
+// deploy goes on being served; from the next visit on the new one is served, and the old cache
+// is let go.
+const VERSION = "@SELVARIN_SITE_HASH@";
+const CACHE = "selvarin-" + VERSION;
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
-    const manifest = await (await fetch("assets.json")).json();
+    const response = await fetch("assets.json", { cache: "no-store" });
+    const manifest = await response.clone().json();
+    // A server caught between two deploys: try again on a later visit rather than keep a mix.
+    if (manifest.hash !== VERSION) throw new Error("assets.json is of another deploy");
     const cache = await caches.open(CACHE);
-    await cache.addAll(manifest.files);
-    self.skipWaiting();
+    await cache.put("assets.json", response);
+    const files = manifest.files.filter((f) => f !== "assets.json");
+    await cache.addAll(files.map((f) => new Request(f, { cache: "reload" })));
+    await self.skipWaiting();
   })());
 });
 
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
-    for (const key of await caches.keys()) if (key !== CACHE) await caches.delete(key);
+    for (const key of await caches.keys()) if (key.startsWith("selvarin-") && key !== CACHE) await caches.delete(key);
     await self.clients.claim();
   })());
 });
 
+// The page asks for a file with its hash in the query (?v=...) so that a browser without this
+// worker may keep it for long; the cache holds it under its plain name.
 self.addEventListener("fetch", (event) => {
-  if (event.request.method !== "GET") return;
-  event.respondWith(caches.match(event.request, { ignoreSearch: true }).then((hit) => hit || fetch(event.request)));
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  event.respondWith((async () => {
+    const cache = await caches.open(CACHE);
+    const hit = request.mode === "navigate" ? await cache.match("./")
+                                            : await cache.match(request, { ignoreSearch: true });
+    return hit || fetch(request);
+  })());
 });

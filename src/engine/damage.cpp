@@ -1,5 +1,7 @@
 #include "engine/damage.h"
 
+#include "engine/letterbox.h"
+
 #include <algorithm>
 
 namespace sel {
@@ -53,6 +55,21 @@ std::optional<Box> changedArea(const DrawList& before, const DrawList& after, co
   for (std::size_t k = common; k < before.size(); ++k) grow(area, inkBox(before[k], metrics));
   for (std::size_t k = common; k < after.size(); ++k) grow(area, inkBox(after[k], metrics));
   return area;
+}
+
+const SpriteCmd* backdrop(const DrawList& list) noexcept {
+  if (list.empty() || list.front().kind != DrawCmd::Kind::Sprite || !list.front().sprite.sprite) return nullptr;
+  const SpriteCmd& s = list.front().sprite;
+  const Box b = spriteBox(*s.sprite, s.x, s.y, s.xscale, s.yscale);
+  const bool covers = b.left <= 0 && b.top <= 0 && b.right >= kDesignWidth && b.bottom >= kDesignHeight;
+  return covers ? &s : nullptr;
+}
+
+bool sameBackdrop(const DrawList& a, const DrawList& b) noexcept {
+  const SpriteCmd* x = backdrop(a);
+  const SpriteCmd* y = backdrop(b);
+  if (!x || !y) return x == y;
+  return *x == *y;
 }
 
 }  // namespace sel

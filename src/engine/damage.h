@@ -17,4 +17,11 @@ namespace sel {
 [[nodiscard]] std::optional<Box> changedArea(const DrawList& before, const DrawList& after,
                                              const FontMetrics& metrics);
 
+// The screen's background: the list's first command when it is a picture over the whole design
+// box, which a back end also draws, scaled to cover, in the bars around that box.
+[[nodiscard]] const SpriteCmd* backdrop(const DrawList& list) noexcept;
+
+// Whether two lists have the same background, so the bars need not be drawn again.
+[[nodiscard]] bool sameBackdrop(const DrawList& a, const DrawList& b) noexcept;
+
 }  // namespace sel

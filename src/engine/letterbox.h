@@ -27,4 +27,14 @@ struct Letterbox {
   return l;
 }
 
+// The design scaled up to cover the whole display, centred, its overflow cut off: how a
+// screen's background is drawn under the design box so that the bars show it too.
+[[nodiscard]] inline Letterbox coverFor(float w, float h) noexcept {
+  Letterbox l;
+  l.scale = std::max(1e-3f, std::max(w / kDesignWidth, h / kDesignHeight));
+  l.offX = std::floor((w - kDesignWidth * l.scale) / 2);
+  l.offY = std::floor((h - kDesignHeight * l.scale) / 2);
+  return l;
+}
+
 }  // namespace sel

@@ -1,6 +1,6 @@
 #include "shell/app_state.h"
 
-#include <sstream>
+#include <string>
 
 namespace sel {
 
@@ -27,13 +27,25 @@ int* AppState::intField(std::string_view name) noexcept {
   return nullptr;
 }
 
+// Plain appends rather than a string stream: the web build links no iostreams at all.
 std::string AppState::describe() const {
-  std::ostringstream out;
-  out << "soal=" << soal << " i=" << i << " e=" << e << " s=" << s << " n=" << n << " t=" << t
-      << " f=" << f << " j=" << j << " p=" << p << " jwbA=" << jwbA << " jwbB=" << jwbB
-      << " jwbC=" << jwbC << " jwbD=" << jwbD << " jawab=" << jawab << " hasil=\"" << hasil
-      << "\" play=" << play;
-  return out.str();
+  std::string out;
+  const auto add = [&out](std::string_view name, int v) {
+    if (!out.empty()) out += ' ';
+    out.append(name).append("=").append(std::to_string(v));
+  };
+  add("soal", soal);
+  const int letters[] = {i, e, s, n, t, f, j, p};
+  const char* names[] = {"i", "e", "s", "n", "t", "f", "j", "p"};
+  for (std::size_t k = 0; k < std::size(letters); ++k) add(names[k], letters[k]);
+  add("jwbA", jwbA);
+  add("jwbB", jwbB);
+  add("jwbC", jwbC);
+  add("jwbD", jwbD);
+  add("jawab", jawab);
+  out.append(" hasil=\"").append(hasil).append("\"");
+  add("play", play);
+  return out;
 }
 
 void applyReset(AppState& st, ResetRow row) noexcept {

@@ -1,6 +1,7 @@
 #include "text/font_set.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <iterator>
 #include <stdexcept>
 
@@ -41,17 +42,15 @@ struct FontSet::Face {
 namespace {
 
 // Read in one go into a buffer of the file's size: growing it byte by byte would leave it with
-// up to twice the room.
+// up to twice the room. C stdio, so that the web build links no iostreams.
 std::vector<unsigned char> readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary | std::ios::ate);
-  if (!in) throw std::runtime_error("cannot read font file " + p.string());
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw std::runtime_error("cannot read font file " + p.string());
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(p.c_str(), "rb"), &std::fclose);
+  const auto fail = [&p]() { return std::runtime_error("cannot read font file " + p.string()); };
+  if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) throw fail();
+  const long size = std::ftell(in.get());
+  if (size < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) throw fail();
   std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    throw std::runtime_error("cannot read font file " + p.string());
-  }
+  if (size > 0 && std::fread(bytes.data(), 1, bytes.size(), in.get()) != bytes.size()) throw fail();
   return bytes;
 }
 
@@ -77,26 +76,32 @@ bool tablesInside(const std::vector<unsigned char>& b) {
 }  // namespace
 
 FontSet::FontSet(const std::filesystem::path& dir) {
-  for (const FontSpec& wanted : kFontSpecs) {
-    auto f = std::make_unique<Face>();
-    f->bytes = readFile(dir / wanted.file);
-    if (!tablesInside(f->bytes) || stbtt_InitFont(&f->info, f->bytes.data(), stbtt_GetFontOffsetForIndex(f->bytes.data(), 0)) == 0) {
-      throw std::runtime_error("not a usable font: " + (dir / wanted.file).string());
-    }
-    f->size = wanted.size;
-    f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, wanted.size);
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&f->info, &asc, &desc, &gap);
-    f->ascent = static_cast<float>(asc) * f->scale;
-    f->descent = static_cast<float>(desc) * f->scale;
-    f->lineHeight = static_cast<float>(asc - desc + gap) * f->scale;
-    for (int c = 0; c < 128; ++c) {
-      int adv = 0, lsb = 0;
-      stbtt_GetCodepointHMetrics(&f->info, c, &adv, &lsb);
-      f->asciiAdvance[static_cast<std::size_t>(c)] = static_cast<float>(adv) * f->scale;
-    }
-    faces_[static_cast<std::size_t>(wanted.id)] = std::move(f);
+  for (const FontSpec& wanted : kFontSpecs) load(wanted, readFile(dir / wanted.file), (dir / wanted.file).string());
+}
+
+FontSet::FontSet(const std::function<std::vector<unsigned char>(std::string_view file)>& bytesOf) {
+  for (const FontSpec& wanted : kFontSpecs) load(wanted, bytesOf(wanted.file), std::string(wanted.file));
+}
+
+void FontSet::load(const FontSpec& wanted, std::vector<unsigned char> bytes, const std::string& from) {
+  auto f = std::make_unique<Face>();
+  f->bytes = std::move(bytes);
+  if (!tablesInside(f->bytes) || stbtt_InitFont(&f->info, f->bytes.data(), stbtt_GetFontOffsetForIndex(f->bytes.data(), 0)) == 0) {
+    throw std::runtime_error("not a usable font: " + from);
   }
+  f->size = wanted.size;
+  f->scale = stbtt_ScaleForMappingEmToPixels(&f->info, wanted.size);
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&f->info, &asc, &desc, &gap);
+  f->ascent = static_cast<float>(asc) * f->scale;
+  f->descent = static_cast<float>(desc) * f->scale;
+  f->lineHeight = static_cast<float>(asc - desc + gap) * f->scale;
+  for (int c = 0; c < 128; ++c) {
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&f->info, c, &adv, &lsb);
+    f->asciiAdvance[static_cast<std::size_t>(c)] = static_cast<float>(adv) * f->scale;
+  }
+  faces_[static_cast<std::size_t>(wanted.id)] = std::move(f);
 }
 
 FontSet::~FontSet() = default;

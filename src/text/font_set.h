@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class FontSet final : public FontMetrics {
  public:
   // Reads the four fonts from `dir`; throws std::runtime_error naming a missing or bad file.
   explicit FontSet(const std::filesystem::path& dir);
+  // The same fonts from bytes the caller has (the web page fetched them): `bytesOf` is asked for
+  // each file by its name in the manifest.
+  explicit FontSet(const std::function<std::vector<unsigned char>(std::string_view file)>& bytesOf);
   ~FontSet() override;
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
@@ -55,6 +59,7 @@ class FontSet final : public FontMetrics {
 
  private:
   struct Face;
+  void load(const FontSpec& wanted, std::vector<unsigned char> bytes, const std::string& from);
   std::array<std::unique_ptr<Face>, kFontCount> faces_;
 };
 

@@ -1,13 +1,13 @@
 // What the web app costs while nobody touches it, on an emulated mid-range phone (4x CPU
 // slowdown): the main thread's busy time per second on the idle menu, beside a static page of
-// the same size, in one run. A measurement, not a test. Usage: node idle_cost.mjs WEB_BUILD_DIR [SECONDS]
+// the same size, in one run. A measurement, not a test. Usage: node idle_cost.mjs SITE_DIR [SECONDS]
 import { chromium } from "playwright-core";
 import { execSync } from "node:child_process";
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { extname, join, resolve } from "node:path";
 
-const root = resolve(process.argv[2] || "../../build-web");
+const root = resolve(process.argv[2] || "../../build-web/site");
 const seconds = Number(process.argv[3] || 5);
 const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
                 ".svg": "image/svg+xml", ".ttf": "font/ttf", ".ogg": "audio/ogg" };

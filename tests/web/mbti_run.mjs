@@ -92,9 +92,11 @@ if (errors.length) fail("the page reported errors:\n" + errors.join("\n"));
 
 // Once loaded, the app opens without a network: the service worker keeps its files.
 await page.evaluate(() => navigator.serviceWorker.ready);
-await page.waitForFunction(async () => (await caches.keys()).length > 0 &&
-                                      (await (await caches.open((await caches.keys())[0])).keys()).length > 100,
-                           null, { timeout: 10000 });
+await page.waitForFunction(async () => {
+  const files = (await (await fetch("assets.json")).json()).files.length;
+  const names = await caches.keys();
+  return names.length > 0 && (await (await caches.open(names[0])).keys()).length >= files;
+}, null, { timeout: 20000, polling: 1000 });
 await context.setOffline(true);
 await page.reload();
 await page.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 });

@@ -112,12 +112,17 @@ class Svg:
         self._next_id += 1
         return "g%d" % self._next_id
 
+    # Opacities of 1 are what SVG assumes: left out, they weigh nothing (a phone fetches these).
+    DEFAULT_ONE = ("opacity", "fill-opacity", "stroke-opacity")
+
     def el(self, tag, **attrs):
         parts = []
         for key, value in attrs.items():
             if value is None:
                 continue
             key = key.rstrip("_").replace("_", "-")
+            if key in self.DEFAULT_ONE and isinstance(value, (int, float)) and num(value) == "1":
+                continue
             if isinstance(value, (int, float)):
                 value = num(value)
             parts.append('%s="%s"' % (key, value))
@@ -140,8 +145,8 @@ class Svg:
         for stop in stops:
             offset, colour = stop[0], stop[1]
             alpha = stop[2] if len(stop) > 2 else 1
-            out.append('<stop offset="%s" stop-color="%s" stop-opacity="%s"/>'
-                       % (num(offset), colour, num(alpha)))
+            opacity = "" if num(alpha) == "1" else ' stop-opacity="%s"' % num(alpha)
+            out.append('<stop offset="%s" stop-color="%s"%s/>' % (num(offset), colour, opacity))
         return "".join(out)
 
     def linear(self, stops, x1, y1, x2, y2):
@@ -763,12 +768,62 @@ LETTER_STROKE = 17
 LOGO_COLOURS = (TEAL, CORAL, VIOLET)
 
 
-def draw_logo_eye(svg, openness, spin, rays, cx=400, cy=LOGO_EYE_Y):
-    """The eye of the logo; openness 0 (shut, a soft curve) .. 1 (wide open)."""
+def lid_curve(cx, cy, half_w, lift, xa, xb):
+    """The part of a lid (a parabola through both corners) between xa and xb, as the end point
+    and control point of one quadratic curve: exact, and a few bytes."""
+    def y(x):
+        u = (x - cx) / half_w
+        return cy + lift * (1 - u * u)
+
+    slope = -2 * lift * (xa - cx) / (half_w * half_w)
+    xc = (xa + xb) / 2
+    return (xa, y(xa)), (xc, y(xa) + slope * (xc - xa)), (xb, y(xb))
+
+
+def lids_d(cx, cy, half_w, top, low, xa, xb):
+    """The opening between two lids from xa to xb, closed by straight edges at both ends."""
+    (ax, ay), (tx, ty), (bx, by) = lid_curve(cx, cy, half_w, top, xa, xb)
+    (_, ly), (lx, lcy), (_, ry) = lid_curve(cx, cy, half_w, low, xa, xb)
+    return "M%s %sQ%s %s %s %sL%s %sQ%s %s %s %sZ" % tuple(num(v) for v in (
+        ax, ay, tx, ty, bx, by, bx, ry, lx, lcy, ax, ly))
+
+
+def draw_logo_eye(svg, openness, spin, rays, cx=400, cy=LOGO_EYE_Y, disc=WHITE):
+    """The eye of the logo; openness 0 (shut, a soft curve) .. 1 (wide open).
+
+    Drawn from exact curves: the iris whole, then the part of its square that lies outside the
+    lids covered in the colour of the disc behind the eye (`disc`, which must be solid there).
+    This keeps each of the splash's frames a few kilobytes."""
     half_w = 250
     low = 72                            # lower lid, fixed
     top = low + (-96 - low) * openness  # upper lid lifts
     iris_c = (cx, cy - 12)
+    x0, x1 = cx - half_w, cx + half_w
+    if top < low - 0.5:
+        svg.el("path", d=lids_d(cx, cy, half_w, top, low, x0, x1), fill=WHITE)
+        # Iris: three slices (one per test) in a dark rim, around a dark pupil.
+        svg.el("circle", cx=iris_c[0], cy=iris_c[1], r=100, fill=INK)
+        for k, colour in enumerate(LOGO_COLOURS):
+            a0 = math.radians(-90 + spin + 120 * k)
+            a1 = a0 + math.radians(120)
+            grad = svg.radial([(0, tint(colour, 0.35)), (0.7, colour), (1, shade(colour, 0.15))],
+                              iris_c[0], iris_c[1], 92)
+            p0 = (iris_c[0] + 92 * math.cos(a0), iris_c[1] + 92 * math.sin(a0))
+            p1 = (iris_c[0] + 92 * math.cos(a1), iris_c[1] + 92 * math.sin(a1))
+            svg.el("path", d="M%s %sL%s %sA92 92 0 0 1 %s %sZ" % tuple(num(v) for v in (
+                iris_c[0], iris_c[1], p0[0], p0[1], p1[0], p1[1])), fill=grad)
+        svg.el("circle", cx=iris_c[0], cy=iris_c[1], r=40, fill=INK)
+        for (dx, dy, r, a) in ((-30, -32, 17, 0.95), (30, 30, 8, 0.8)):
+            svg.el("circle", cx=iris_c[0] + dx, cy=iris_c[1] + dy, r=r, fill=WHITE, fill_opacity=a)
+        # What of the iris's square lies outside the lids goes under the disc's colour again.
+        xa, xb = iris_c[0] - 104, iris_c[0] + 104
+        ya, yb = iris_c[1] - 104, iris_c[1] + 104
+        square = "M%s %sH%sV%sH%sZ" % tuple(num(v) for v in (xa, ya, xb, yb, xa))
+        svg.el("path", d=square + lids_d(cx, cy, half_w, top, low, xa, xb), fill=disc,
+               fill_rule="evenodd")
+        # Soft shade under the upper lid.
+        svg.el("path", d=lids_d(cx, cy, half_w, top, top + 26 * openness, x0, x1), fill=SLATE,
+               fill_opacity=0.08)
     # Rays above the eye, in the three colours.
     if rays > 0:
         for i, a in enumerate((-150, -120, -90, -60, -30)):
@@ -779,27 +834,7 @@ def draw_logo_eye(svg, openness, spin, rays, cx=400, cy=LOGO_EYE_Y):
                    x2=cx + r1 * math.cos(rad), y2=cy - 20 + r1 * math.sin(rad),
                    stroke=colour, stroke_width=16, stroke_linecap="round",
                    stroke_opacity=min(1.0, rays * 1.5))
-    lens = lens_spans(cx, cy, half_w, top, low)
-    x0, x1 = cx - half_w, cx + half_w
-    if top < low - 0.5:
-        svg.el("path", d=lens_d(cx, cy, half_w, top, low), fill=WHITE)
-        # Iris: three slices (one per test) in a dark rim, around a dark pupil.
-        through_lids(svg, lens, x0, x1, circle_pts(*iris_c, 100, 120), fill=INK)
-        for k, colour in enumerate(LOGO_COLOURS):
-            a0 = -90 + spin + 120 * k
-            grad = svg.radial([(0, tint(colour, 0.35)), (0.7, colour), (1, shade(colour, 0.15))],
-                              iris_c[0], iris_c[1], 92)
-            through_lids(svg, lens, x0, x1, sector_pts(*iris_c, 92, a0, a0 + 120, 40), 1.0,
-                         fill=grad)
-        through_lids(svg, lens, x0, x1, circle_pts(*iris_c, 40, 72), fill=INK)
-        for (dx, dy, r, a) in ((-30, -32, 17, 0.95), (30, 30, 8, 0.8)):
-            through_lids(svg, lens, x0, x1, circle_pts(iris_c[0] + dx, iris_c[1] + dy, r, 48),
-                         1.0, fill=WHITE, fill_opacity=a)
-        # Soft shade under the upper lid.
-        band = lens_spans(cx, cy, half_w, top, top + 26 * openness)
-        for p in slab_region([lens, band], x0, x1, 3):
-            svg.el("path", d=poly_d(p), fill=SLATE, fill_opacity=0.08)
-    svg.el("path", d=lens_d(cx, cy, half_w, top, low), fill="none", stroke=INK,
+    svg.el("path", d=lids_d(cx, cy, half_w, top, low, x0, x1), fill="none", stroke=INK,
            stroke_width=16, stroke_linejoin="round")
     # Corners get a small round cap so the shut eye reads as a friendly curve.
     for sx in (-1, 1):
@@ -848,16 +883,26 @@ def draw_word(svg, frame):
                    stroke_width=12, stroke_linecap="round")
 
 
+# The splash's animation is timed in 40 steps; the manifest says how many frames show it (each
+# for two of the app's frames), and each frame is drawn at its place on that timeline.
+SPLASH_STEPS = 40
+
+
+def splash_frames():
+    return manifest_sprites()["spr_splash"][0]
+
+
 def splash_frame(frame):
     svg = Svg(800, 800)
-    # Frames 0-3: the shut eye fades in; 4-14: it opens while the iris turns;
+    # Steps 0-3: the shut eye fades in; 4-14: it opens while the iris turns;
     # 12-17: rays; 15-33: letters and underline; 34-39: the finished logo.
     appear = ease_out((frame + 1) / 4.0)
     openness = ease_out_back((frame - 4) / 10.0, 1.3)
     spin = -140 * (1 - ease_out((frame - 4) / 12.0))
     rays = ease_out((frame - 12) / 5.0)
     # A soft disc behind the eye grows in with it.
-    halo = svg.radial([(0, WHITE, 0.9), (0.7, WHITE, 0.6), (1, WHITE, 0)], 400, LOGO_EYE_Y, 330)
+    # Solid around the iris (the eye covers its overflow in this white), soft at the edge.
+    halo = svg.radial([(0, WHITE, 1), (0.6, WHITE, 1), (1, WHITE, 0)], 400, LOGO_EYE_Y, 330)
     svg.el("circle", cx=400, cy=LOGO_EYE_Y, r=330 * (0.6 + 0.4 * appear), fill=halo,
            fill_opacity=appear)
     svg.open("translate(400 %d) scale(%s) translate(-400 -%d)" % (
@@ -1316,7 +1361,7 @@ DRAWN = {
     "bg_pages": lambda w, h, f: bg_pages(),
     "bg_info": lambda w, h, f: bg_info(),
     "bg_browser": lambda w, h, f: bg_browser(),
-    "spr_splash": lambda w, h, f: splash_frame(f),
+    "spr_splash": lambda w, h, f: splash_frame(f * (SPLASH_STEPS - 1) / (splash_frames() - 1)),
     "spr_btn_mbti": lambda w, h, f: plain_button(w, h, TEAL),
     "spr_btn_pplus": lambda w, h, f: plain_button(w, h, CORAL),
     "spr_btn_kokology": lambda w, h, f: plain_button(w, h, VIOLET),
@@ -1414,6 +1459,11 @@ def main():
     os.makedirs(ICON_DIR, exist_ok=True)
     with open(os.path.join(ICON_DIR, "selvarin.svg"), "w", encoding="utf-8") as f:
         f.write(app_icon().text())
+    # The web app's icons, drawn at the two sizes a phone installs it with (the build turns them
+    # into PNG).
+    for size in (192, 512):
+        with open(os.path.join(ICON_DIR, "selvarin-%d.svg" % size), "w", encoding="utf-8") as f:
+            f.write(app_icon(size).text())
     print("wrote %d SVG files to %s and the icon to %s" % (
         written, os.path.relpath(OUT_DIR, os.getcwd()), os.path.relpath(ICON_DIR, os.getcwd())))
     for p in problems:

@@ -93,6 +93,7 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   if (first == 0) SDL_RenderFillRect(renderer_, &redraw);  // the bars, and under what is drawn again
   const SDL_Rect design{static_cast<int>(offX_), static_cast<int>(offY_),
                         static_cast<int>(std::lround(1920 * scale_)), static_cast<int>(std::lround(1080 * scale_))};
+  if (first == 0) drawBars(list, w, h, redraw, design);
   SDL_Rect clip{};
   if (SDL_IntersectRect(&design, &redraw, &clip) == SDL_TRUE) {
     SDL_RenderSetClipRect(renderer_, &clip);
@@ -100,6 +101,25 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   evict();
+}
+
+// The screen's background scaled to cover the output, under the design box, wherever the area
+// reaches outside that box; the design box itself is drawn over it as usual.
+void SdlRenderer::drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design) {
+  const SpriteCmd* bg = backdrop(list);
+  SDL_Rect inside{};
+  if (!bg || (SDL_IntersectRect(&design, &redraw, &inside) == SDL_TRUE && SDL_RectEquals(&inside, &redraw))) return;
+  const Letterbox fit{scale_, offX_, offY_};
+  const Letterbox cover = coverFor(static_cast<float>(w), static_cast<float>(h));
+  scale_ = cover.scale;
+  offX_ = cover.offX;
+  offY_ = cover.offY;
+  SDL_RenderSetClipRect(renderer_, &redraw);
+  drawSprite(*bg);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  scale_ = fit.scale;
+  offX_ = fit.offX;
+  offY_ = fit.offY;
 }
 
 void SdlRenderer::renderPixels(const DrawList& list, const SDL_Rect* area) {

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a DrawList with an SDL_Renderer: the 1920x1080 design letterboxed into the output.
+// Draws a DrawList with an SDL_Renderer: the 1920x1080 design letterboxed into the output, the
+// screen's background scaled to cover the bars around it.
 // Sprites are SVGs rasterised at the size they are drawn in device pixels; a text line is
 // rasterised once at the device's pixel size, glyph by glyph from the same fonts the core
 // measured with, and kept as one texture while it is on show.
@@ -30,8 +31,8 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Draws the list into an output of w x h pixels, over black; with an area, only that part of
-  // the output is drawn again and the rest is left as it is.
+  // Draws the list into an output of w x h pixels (the bars show the background scaled to cover);
+  // with an area, only that part of the output is drawn again and the rest is left as it is.
   // The commands before `first` are taken as drawn already (the output is not cleared then).
   void render(const DrawList& list, int w, int h, const SDL_Rect* area = nullptr, std::size_t first = 0);
   // For a picture drawn once: every texture goes as soon as its command is drawn.
@@ -51,6 +52,7 @@ class SdlRenderer {
     std::list<std::string>::iterator age;
   };
   void drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first = 0);
+  void drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design);
   void drawSprite(const SpriteCmd& s);
   void drawRect(const RectCmd& r);
   void drawText(const TextCmd& t);

@@ -118,6 +118,8 @@ void WindowedApp::logicFrame() {
 std::optional<SDL_Rect> WindowedApp::changedPixels(int w, int h) {
   const SDL_Rect whole{0, 0, w, h};
   if (mustRedraw_ || !keepsPicture_ || w != shownW_ || h != shownH_) return whole;
+  // A new background shows in the bars as well.
+  if (!sameBackdrop(shownList_, rt_->drawList())) return whole;
   std::optional<SDL_Rect> area;
   const auto add = [&](const SDL_Rect& r) {
     SDL_Rect out{};

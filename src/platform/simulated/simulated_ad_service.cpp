@@ -151,15 +151,15 @@ void SimulatedAdService::draw(Canvas& c) const {
   const float textW = k.w - 2 * pad;
   const float top = b.y + b.h + pad, bottom = k.y + k.h - pad;
   constexpr std::string_view kTitle = "IKLAN UJI", kSubtitle = "Iklan layar penuh untuk pengujian";
-  const Layout& sub = c.layouts().get(FontId::Soal, kSubtitle, textW);
-  const float subH = static_cast<float>(sub.lines.size()) * m.lineHeight(FontId::Soal);
+  const Layout& sub = c.layouts().get(FontId::Small, kSubtitle, textW);
+  const float subH = static_cast<float>(sub.lines.size()) * m.lineHeight(FontId::Small);
   const bool big = measureLine(m, FontId::Big, kTitle) <= textW &&
                    m.lineHeight(FontId::Big) + subH <= bottom - top;
   const FontId title = big ? FontId::Big : FontId::Soal;
   const float titleH = m.lineHeight(title);
   const float y = top + std::max(0.0f, (bottom - top - titleH - subH) / 2);
   c.text(w / 2, y, kTitle, {title, 0x0F766E, HAlign::Center, VAlign::Top});
-  c.text(w / 2, y + titleH, kSubtitle, {FontId::Soal, 0x334155, HAlign::Center, VAlign::Top, textW});
+  c.text(w / 2, y + titleH, kSubtitle, {FontId::Small, 0x334155, HAlign::Center, VAlign::Top, textW});
 }
 
 }  // namespace sel

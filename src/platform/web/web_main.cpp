@@ -2,26 +2,34 @@
 // events, through a handful of JavaScript calls (web/app.js holds their other half). The web
 // back end and the web app's composition in one file: WebApp puts the app together over it.
 // Implements: drawing (sprites as SVG images, rectangles, text lines with the same font files as
-// web fonts), pointer and keys, the three sounds, links in a new tab, the simulated ad service,
-// pausing while the page is hidden, result cards to the share sheet (or a download), and the
-// semantic tree handed to the page, which mirrors it for screen readers (buttons at their
-// elements' places, a live region) and reports their focus and activation back. Does not:
-// native dialogs (the core draws its own).
+// web fonts), pointer and keys, the three sounds, links in a new tab, pausing while the page is
+// hidden, result cards to the share sheet (or a download), the semantic tree handed to the page,
+// which mirrors it for screen readers (buttons at their elements' places, a live region) and
+// reports their focus and activation back, the browser's Back as the app's Back key, the
+// screen's background in the bars around the design box, and the page's loading indication
+// while a picture the frame needs is still on its way (no screen is shown with a hole). Ads:
+// none in the release build (the null service, whose every load fails quietly); a build with
+// SELVARIN_WEB_TEST_ADS adds the simulated service for a page opened with ?ads=simulated. Does
+// not: native dialogs (the core draws its own).
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/assembly.h"
 #include "engine/damage.h"
+#include "engine/letterbox.h"
 #include "engine/runtime.h"
+#include "shell/screen_ids.h"
+#if SELVARIN_WEB_TEST_ADS
 #include "platform/simulated/simulated_ad_service.h"
+#endif
 #include "text/font_set.h"
 
 // --- the JavaScript half ----------------------------------------------------------------------
@@ -29,6 +37,16 @@
 EM_JS(void, js_frame, (int x, int y, int w, int h), { SelvarinWeb.frame(x, y, w, h); });
 EM_JS(void, js_layer, (double scale, double offX, double offY), { SelvarinWeb.layer(scale, offX, offY); });
 EM_JS(void, js_end, (), { SelvarinWeb.end(); });
+EM_JS(void, js_clip, (int x, int y, int w, int h), { SelvarinWeb.clip(x, y, w, h); });
+EM_JS(void, js_unclip, (), { SelvarinWeb.unclip(); });
+EM_JS(int, js_sprite_ready, (const char* name, int frame), { return SelvarinWeb.ready(UTF8ToString(name), frame); });
+EM_JS(void, js_loading, (int on), { SelvarinWeb.loading(on); });
+EM_JS(int, js_font_size, (const char* file), { return SelvarinWeb.fontSize(UTF8ToString(file)); });
+EM_JS(void, js_font_copy, (const char* file, unsigned char* to),
+      { HEAPU8.set(SelvarinWeb.fontBytes(UTF8ToString(file)), to); });
+EM_JS(double, js_css_x, (double px), { return SelvarinWeb.cssX(px); });
+EM_JS(double, js_css_y, (double py), { return SelvarinWeb.cssY(py); });
+EM_JS(int, js_test_ads, (), { return /[?&]ads=simulated(&|$)/.test(location.search) ? 1 : 0; });
 EM_JS(void, js_sprite, (const char* name, int frame, double x, double y, double w, double h, int tint, double alpha,
                         int flipX, int flipY),
       { SelvarinWeb.sprite(UTF8ToString(name), frame, x, y, w, h, tint, alpha, flipX, flipY); });
@@ -206,12 +224,71 @@ std::string treeJson(const SemanticTree& t) {
   return out;
 }
 
-// Everything of one run, made once the fonts are in the file system.
+// The ads a visitor sees. A real web ad network's adapter would be one more AdService here.
+class WebAds {
+ public:
+  WebAds() {
+#if SELVARIN_WEB_TEST_ADS
+    if (js_test_ads() != 0) simulated_ = std::make_unique<SimulatedAdService>(js_canvas_width(), js_canvas_height());
+#endif
+  }
+  AdService& service() {
+#if SELVARIN_WEB_TEST_ADS
+    if (simulated_) return *simulated_;
+#endif
+    return none_;
+  }
+  [[nodiscard]] bool interstitialShowing() const {
+#if SELVARIN_WEB_TEST_ADS
+    if (simulated_) return simulated_->interstitialShowing();
+#endif
+    return false;
+  }
+  void advance() {
+#if SELVARIN_WEB_TEST_ADS
+    if (!simulated_) return;
+    simulated_->setDisplay(js_canvas_width(), js_canvas_height());
+    simulated_->advance(FrameClock::kStep);
+#endif
+  }
+  void pointerUp([[maybe_unused]] float x, [[maybe_unused]] float y) {
+#if SELVARIN_WEB_TEST_ADS
+    if (simulated_) simulated_->pointer(x, y, true);
+#endif
+  }
+  void backKey() {
+#if SELVARIN_WEB_TEST_ADS
+    if (simulated_) simulated_->backKey();
+#endif
+  }
+  void draw([[maybe_unused]] Canvas& c) const {
+#if SELVARIN_WEB_TEST_ADS
+    if (simulated_) simulated_->draw(c);
+#endif
+  }
+
+ private:
+  NullAdService none_;
+#if SELVARIN_WEB_TEST_ADS
+  std::unique_ptr<SimulatedAdService> simulated_;
+#endif
+};
+
+// The font files the page fetched, copied into the app's memory.
+std::vector<unsigned char> fontBytes(std::string_view file) {
+  const std::string name(file);
+  const int size = js_font_size(name.c_str());
+  if (size < 0) throw std::runtime_error("the page has no font " + name);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+  js_font_copy(name.c_str(), bytes.data());
+  return bytes;
+}
+
+// Everything of one run, made once the page has the fonts.
 struct WebApp {
   WebApp()
-      : fonts("/fonts"),
-        simulated(js_canvas_width(), js_canvas_height()),
-        assembly(Services{audio, browser, device, sharing}, simulated, fonts),
+      : fonts(fontBytes),
+        assembly(Services{audio, browser, device, sharing}, ads.service(), fonts),
         rt(assembly.runtime()),
         app(assembly.app()) {
     assembly.start();
@@ -221,7 +298,7 @@ struct WebApp {
   WebDevice device;
   WebSharing sharing;
   FontSet fonts;
-  SimulatedAdService simulated;
+  WebAds ads;
   AppAssembly assembly;
   Runtime& rt;
   App& app;
@@ -237,12 +314,14 @@ struct WebApp {
   // frames; it is cleared when its size is set, so a resize draws it all.
   bool visible = true;      // not behind the notice that asks for landscape
   bool mustRedraw = true;   // a picture finished loading, the canvas was resized or shown again
+  bool waiting = false;     // the loading indication stands, for a picture the frame needs
+  bool releaseBack = false; // the browser's Back pressed the Back key; it is released next frame
   DrawList shownList, shownAds;
 
   // When the interstitial comes up it takes the input, and whatever is held then is released on
   // it: the app lets go of every key and the pointer. Again when it goes.
   void overlayChanged() {
-    const bool up = simulated.interstitialShowing();
+    const bool up = ads.interstitialShowing();
     if (up == overlayUp) return;
     overlayUp = up;
     input.push_back({InputEvent::Type::Cancel});
@@ -253,6 +332,14 @@ std::unique_ptr<WebApp> gApp;
 
 void present(WebApp& w);
 
+}  // namespace
+}  // namespace sel
+
+extern "C" void sel_input(int type, double x, double y, int key);
+
+namespace sel {
+namespace {
+
 void tick() {
   WebApp& w = *gApp;
   const double now = emscripten_get_now() / 1000.0;
@@ -262,12 +349,15 @@ void tick() {
   }
   const int steps = w.clock.advance(now - w.last);
   w.last = now;
-  w.simulated.setDisplay(js_canvas_width(), js_canvas_height());
   for (int k = 0; k < steps; ++k) {
-    w.simulated.advance(FrameClock::kStep);
+    w.ads.advance();
     w.rt.frame(w.input);
     w.input.clear();
     w.overlayChanged();
+    if (w.releaseBack) {
+      w.releaseBack = false;
+      sel_input(4, 0, 0, static_cast<int>(Key::Back));
+    }
     w.treeToSend = w.treeToSend || w.rt.semanticsChanged();
   }
   if (w.treeToSend) {
@@ -284,18 +374,42 @@ void tick() {
   if (w.visible) present(w);
 }
 
+// Whether every picture the list draws has been decoded; the page fetches a missing one first.
+bool picturesReady(const DrawList& list) {
+  bool ready = true;
+  for (const DrawCmd& c : list) {
+    if (c.kind != DrawCmd::Kind::Sprite) continue;
+    const SpriteInfo& info = *c.sprite.sprite;
+    const int frame = ((c.sprite.frame % info.frames) + info.frames) % info.frames;
+    if (js_sprite_ready(std::string(info.name).c_str(), frame) == 0) ready = false;
+  }
+  return ready;
+}
+
 // Draws the frame when it differs from what the canvas shows, and then only the part that
-// changed: the app's list in design units through the letterbox, the ad layer in pixels.
+// changed: the screen's background scaled to cover the bars, the app's list in design units
+// through the letterbox (clipped to the design box), the ad layer in pixels. While a picture
+// of the frame is missing the canvas keeps what it shows, under the loading indication.
 void present(WebApp& w) {
   w.adLayer.clear();
   Canvas c(w.adLayer, w.rt.layouts());
-  w.simulated.draw(c);
+  w.ads.draw(c);
   const DrawList& list = w.rt.drawList();
-  if (!w.mustRedraw && list == w.shownList && w.adLayer == w.shownAds) return;
+  if (!w.mustRedraw && !w.waiting && list == w.shownList && w.adLayer == w.shownAds) return;
+  if (!picturesReady(list)) {
+    if (!w.waiting) js_loading(1);
+    w.waiting = true;
+    return;
+  }
+  if (w.waiting) {
+    js_loading(0);
+    w.waiting = false;
+    w.mustRedraw = true;
+  }
   const Letterbox l = letterbox();
   const PixelRect whole{0, 0, js_canvas_width(), js_canvas_height()};
   PixelRect area;
-  if (w.mustRedraw) {
+  if (w.mustRedraw || !sameBackdrop(w.shownList, list)) {
     area = whole;
   } else {
     if (auto a = changedArea(w.shownList, list, w.fonts)) area = unite(area, pixels(*a, l.scale, l.offX, l.offY));
@@ -303,8 +417,19 @@ void present(WebApp& w) {
   }
   if (area.w > 0 && area.h > 0) {
     js_frame(area.x, area.y, area.w, area.h);
+    const PixelRect design{static_cast<int>(l.offX), static_cast<int>(l.offY),
+                           static_cast<int>(std::lround(kDesignWidth * l.scale)),
+                           static_cast<int>(std::lround(kDesignHeight * l.scale))};
+    const SpriteCmd* bg = backdrop(list);
+    if (bg && unite(design, area).w * unite(design, area).h > design.w * design.h) {
+      const Letterbox cover = coverFor(static_cast<float>(whole.w), static_cast<float>(whole.h));
+      js_layer(cover.scale, cover.offX, cover.offY);
+      drawCommand(list.front());
+    }
+    js_clip(design.x, design.y, design.w, design.h);
     js_layer(l.scale, l.offX, l.offY);
     drawList(list, w.fonts, l.scale, l.offX, l.offY, area);
+    js_unclip();
     js_layer(1, 0, 0);
     drawList(w.adLayer, w.fonts, 1, 0, 0, area);
     js_end();
@@ -328,7 +453,12 @@ EMSCRIPTEN_KEEPALIVE void sel_start() {
     std::fprintf(stderr, "selvarin: %s\n", e.what());
     return;
   }
-  emscripten_set_main_loop(sel::tick, 0, 0);
+}
+
+// One tick of the app, at each of the page's animation frames (web/app.js drives it, so that
+// the page needs none of emscripten's browser library).
+EMSCRIPTEN_KEEPALIVE void sel_tick() {
+  if (sel::gApp) sel::tick();
 }
 
 // type: 0 down, 1 up, 2 move, 3 key down, 4 key up, 5 cancel (the browser took the touch, for a
@@ -336,9 +466,9 @@ EMSCRIPTEN_KEEPALIVE void sel_start() {
 EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
   if (!sel::gApp) return;
   sel::WebApp& w = *sel::gApp;
-  if (w.simulated.interstitialShowing()) {
-    if (type == 1) w.simulated.pointer(static_cast<float>(x), static_cast<float>(y), true);
-    if (type == 3 && key == static_cast<int>(sel::Key::Back)) w.simulated.backKey();
+  if (w.ads.interstitialShowing()) {
+    if (type == 1) w.ads.pointerUp(static_cast<float>(x), static_cast<float>(y));
+    if (type == 3 && key == static_cast<int>(sel::Key::Back)) w.ads.backKey();
     w.overlayChanged();
     return;
   }
@@ -353,12 +483,25 @@ EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
 // A mirrored control of the screen entered as `generation` got the page's focus (activate 0),
 // or was activated by a screen reader or a click on it (1): the same as a tap on its element.
 EMSCRIPTEN_KEEPALIVE void sel_control(int activate, int id, double generation) {
-  if (!sel::gApp || sel::gApp->simulated.interstitialShowing()) return;
+  if (!sel::gApp || sel::gApp->ads.interstitialShowing()) return;
   using T = sel::InputEvent::Type;
   sel::InputEvent e{activate ? T::Activate : T::Focus};
   e.target = id;
   e.generation = static_cast<std::uint64_t>(generation);
   sel::gApp->input.push_back(e);
+}
+
+// The browser's Back (gesture, button or history.back()): the Back key pressed and, a frame
+// later, released, as Backspace does. Returns 0 on the screens that have no Back of their own
+// (the splash and the menu), where the page lets the browser leave instead.
+EMSCRIPTEN_KEEPALIVE int sel_back() {
+  if (!sel::gApp) return 0;
+  sel::WebApp& w = *sel::gApp;
+  const std::string_view screen = w.rt.currentScreen();
+  if (!w.ads.interstitialShowing() && (screen == sel::screen::kSplash || screen == sel::screen::kMenu)) return 0;
+  sel_input(3, 0, 0, static_cast<int>(sel::Key::Back));
+  w.releaseBack = true;
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
@@ -377,16 +520,18 @@ EMSCRIPTEN_KEEPALIVE void sel_redraw() {
   if (sel::gApp) sel::gApp->mustRedraw = true;
 }
 
-// For the browser test: "screen", "texts" (every text of the last frame, one a line), or
-// "element CLASS K" (the K-th element's centre in CSS pixels, "x y").
+// For the browser test: "screen", "texts" (every text of the last frame, one a line), "state",
+// "element CLASS K" (the K-th element's centre in CSS pixels, "x y"), "dialog" (its buttons'
+// captions and centres) or "question" (the text of the dialog on screen).
 EMSCRIPTEN_KEEPALIVE const char* sel_query(const char* what) {
   static std::string out;
   out.clear();
   if (!sel::gApp) return out.c_str();
   sel::WebApp& w = *sel::gApp;
-  std::istringstream in(what);
-  std::string verb;
-  in >> verb;
+  // Words split by hand: the web build links no iostreams.
+  const std::string q(what);
+  const std::size_t gap = q.find(' ');
+  const std::string verb = q.substr(0, gap);
   if (verb == "screen") {
     out = w.rt.currentScreen();
   } else if (verb == "texts") {
@@ -396,26 +541,27 @@ EMSCRIPTEN_KEEPALIVE const char* sel_query(const char* what) {
   } else if (verb == "state") {
     out = w.app.state.describe();
   } else if (verb == "element") {
-    std::string cls;
-    int k = 1;
-    in >> cls >> k;
+    const std::string rest = gap == std::string::npos ? "" : q.substr(gap + 1);
+    const std::size_t gap2 = rest.find(' ');
+    const std::string cls = rest.substr(0, gap2);
+    const int k = gap2 == std::string::npos ? 1 : std::atoi(rest.c_str() + gap2 + 1);
     int seen = 0;
     for (const auto& e : w.rt.elements()) {
       if (e->className() != cls || ++seen != k) continue;
       const sel::Box b = e->box();
       const sel::Letterbox l = sel::letterbox();
-      const double ratio = js_pixel_ratio();
-      const double x = ((b.left + b.right) / 2 * l.scale + l.offX) / ratio;
-      const double y = ((b.top + b.bottom) / 2 * l.scale + l.offY) / ratio;
+      const double x = js_css_x((b.left + b.right) / 2 * l.scale + l.offX);
+      const double y = js_css_y((b.top + b.bottom) / 2 * l.scale + l.offY);
       out = std::to_string(x) + " " + std::to_string(y);
     }
   } else if (verb == "dialog") {
     for (const auto& b : w.rt.dialogs().buttons()) {
       const sel::Letterbox l = sel::letterbox();
-      const double ratio = js_pixel_ratio();
-      out += b.caption + " " + std::to_string(((b.rect.x + b.rect.w / 2) * l.scale + l.offX) / ratio) + " " +
-             std::to_string(((b.rect.y + b.rect.h / 2) * l.scale + l.offY) / ratio) + "\n";
+      out += b.caption + " " + std::to_string(js_css_x((b.rect.x + b.rect.w / 2) * l.scale + l.offX)) + " " +
+             std::to_string(js_css_y((b.rect.y + b.rect.h / 2) * l.scale + l.offY)) + "\n";
     }
+  } else if (verb == "question") {
+    if (const std::string* t = w.rt.dialogs().text()) out = *t;
   }
   return out.c_str();
 }

@@ -1,0 +1,215 @@
+// What a phone user relies on, checked in Debian's Chromium without timing anything: an updated
+// deploy is taken and the app still opens offline; the manifest makes the app installable; no
+// black bars on a 20:9 screen; the browser's Back is the app's Back; a tap lands on its control
+// while the viewport is shorter than the screen; no test ad. Usage: node phone_checks.mjs SITE_DIR
+import { chromium } from "playwright-core";
+import { execSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { createServer } from "node:http";
+import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { extname, join, resolve } from "node:path";
+
+const built = resolve(process.argv[2] || "../../build-web/site");
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+                ".svg": "image/svg+xml", ".svgs": "text/plain", ".ttf": "font/ttf", ".ogg": "audio/ogg",
+                ".png": "image/png", ".txt": "text/plain" };
+
+function fail(why) {
+  console.error("phone checks: " + why);
+  process.exit(1);
+}
+
+// A copy of the site, so that the update check can deploy over it.
+const root = await mkdtemp(join(tmpdir(), "selvarin-site-"));
+await cp(built, root, { recursive: true });
+const server = createServer(async (req, res) => {
+  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
+  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
+  try {
+    const body = await readFile(file);
+    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" })
+       .end(body);
+  } catch { res.writeHead(404).end(); }
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
+                                                               { shell: "/bin/sh" }).toString().trim();
+const browser = await chromium.launch({ executablePath, headless: true,
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync"] });
+const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+
+// A fresh phone on the app's menu; `before` is a page it showed first (history to go back to).
+async function open(options, before = null) {
+  const context = await browser.newContext({ ...phone, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  const query = (q) => page.evaluate((q) => Module.ccall("sel_query", "string", ["string"], [q]), q);
+  const until = async (what, test, why) => {
+    try {
+      await page.waitForFunction(([q, source]) => window.selvarinReady &&
+        new Function("v", `return (${source})(v)`)(Module.ccall("sel_query", "string", ["string"], [q])),
+        [what, test.toString()], { timeout: 20000, polling: 50 });
+    } catch { fail(`${why}: last saw ${JSON.stringify(await query(what).catch(() => "")).slice(0, 200)}`); }
+  };
+  const tap = async (cls) => {
+    const [x, y] = (await query(`element ${cls} 1`)).split(" ").map(Number);
+    await page.touchscreen.tap(x, y);
+  };
+  if (before) await page.goto(before);
+  await page.goto(url);
+  await until("screen", (s) => s === "menu", "the menu never came");
+  return { context, page, query, until, tap, errors };
+}
+
+// --- an updated deploy is taken on the next or second visit; offline use keeps working -------
+{
+  const { context, page } = await open({});
+  const first = JSON.parse(await readFile(join(root, "assets.json"), "utf8")).hash;
+  // The first visit's worker has kept the deploy and taken the page.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction((hash) => navigator.serviceWorker.controller !== null &&
+                                       caches.keys().then((k) => k.includes("selvarin-" + hash)), first,
+                             { timeout: 20000, polling: 200 }).catch(() => fail("the worker kept nothing"));
+  // A deploy: app.js changes, and the build's hashes and the worker with it.
+  const assets = JSON.parse(await readFile(join(root, "assets.json"), "utf8"));
+  const appJs = (await readFile(join(root, "app.js"), "utf8")) + "\nwindow.selvarinDeploy = 2;\n";
+  await writeFile(join(root, "app.js"), appJs);
+  assets.sha256["app.js"] = createHash("sha256").update(appJs).digest("hex");
+  const oldHash = assets.hash;
+  assets.hash = createHash("sha256").update(JSON.stringify(assets.sha256)).digest("hex");
+  await writeFile(join(root, "assets.json"), JSON.stringify(assets));
+  const sw = await readFile(join(root, "sw.js"), "utf8");
+  await writeFile(join(root, "sw.js"), sw.replace(oldHash, assets.hash));
+
+  // Each visit opens the app afresh, as a user coming back does. Between two visits the new
+  // worker is let finish: it takes the page when it has the whole deploy. (Nothing here polls
+  // the cache storage, which would hold the worker's copying back.)
+  let taken = false;
+  let visitPage = page;
+  for (let visit = 1; visit <= 2 && !taken; visit++) {
+    await visitPage.close();
+    visitPage = await context.newPage();
+    await visitPage.goto(url);
+    const changed = visitPage.evaluate(() => new Promise((ok) => {
+      navigator.serviceWorker.addEventListener("controllerchange", () => ok(true), { once: true });
+      setTimeout(() => ok(false), 30000);
+    })).catch(() => false);
+    await visitPage.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 });
+    taken = await visitPage.evaluate(() => window.selvarinDeploy === 2);
+    if (!taken) await changed;
+  }
+  if (!taken) fail("two visits after a deploy still ran the old app.js");
+  await context.setOffline(true);
+  await visitPage.reload();
+  await visitPage.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 })
+    .catch(() => fail("the app does not open offline after the update"));
+  if (!(await visitPage.evaluate(() => window.selvarinDeploy === 2))) fail("offline, the old deploy came back");
+  await context.close();
+}
+
+// --- installable: icons of the right sizes, and Chromium's own verdict ----------------------
+{
+  const { context, page, query } = await open({});
+  const manifest = await page.evaluate(async () => (await fetch("manifest.json")).json());
+  for (const [field, want] of [["display", "fullscreen"], ["orientation", "landscape"], ["name", "SELVARIN"],
+                               ["short_name", "SELVARIN"]]) {
+    if (manifest[field] !== want) fail(`the manifest's ${field} is ${manifest[field]}, not ${want}`);
+  }
+  if (!manifest.theme_color || !manifest.background_color) fail("the manifest has no theme or background colour");
+  for (const size of [192, 512]) {
+    const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}`);
+    if (!icon) fail(`the manifest has no ${size} px icon`);
+    const got = await page.evaluate(async (src) => {
+      const img = new Image();
+      img.src = src;
+      await img.decode();
+      return [img.naturalWidth, img.naturalHeight];
+    }, icon.src);
+    if (got[0] !== size || got[1] !== size) fail(`${icon.src} is ${got.join("x")}, not ${size}x${size}`);
+  }
+  const cdp = await context.newCDPSession(page);
+  // A test browser's context is a private one, which Chromium never installs from; anything
+  // else it finds is the page's.
+  const errs = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors
+    .filter((e) => e.errorId !== "in-incognito");
+  if (errs.length) fail("not installable: " + JSON.stringify(errs));
+
+  // --- the bars of a 20:9 screen show the background, never black; no test ad on the menu ---
+  if ((await query("texts")).includes("IKLAN UJI")) fail("a test ad shows on the menu of the release build");
+  const dark = await page.evaluate(() => {
+    const c = document.getElementById("app");
+    const probe = document.createElement("canvas");
+    probe.width = c.width;
+    probe.height = c.height;
+    const p = probe.getContext("2d");
+    p.drawImage(c, 0, 0);
+    const out = [];
+    for (const x of [1, Math.floor(c.width * 0.05), c.width - Math.floor(c.width * 0.05), c.width - 2]) {
+      for (const y of [1, Math.floor(c.height / 2), c.height - 2]) {
+        const [r, g, b] = p.getImageData(x, y, 1, 1).data;
+        if (r + g + b < 120) out.push(`${x},${y}`);
+      }
+    }
+    return out;
+  });
+  if (dark.length) fail("black in the bars of a 20:9 screen at " + dark.join(" "));
+  await context.close();
+}
+
+// --- the browser's Back is the app's Back ---------------------------------------------------
+{
+  const { context, page, query, until, tap, errors } = await open({}, "about:blank");
+  await tap("MbtiButton");
+  await until("screen", (s) => s === "r_tes_mbti", "the MBTI button did not open the test");
+  await until("dialog", (d) => d.startsWith("OK "), "the test's intro message did not show");
+  const ok = (await query("dialog")).split("\n")[0].split(" ");
+  await page.touchscreen.tap(Number(ok[1]), Number(ok[2]));
+  await until("dialog", (d) => d === "", "the intro message did not close");
+  await page.evaluate(() => history.back());
+  await until("question", (q) => q === "BACK TO MENU ?", "history.back() on the test did not ask to go back");
+  await page.evaluate(() => history.back());
+  await until("question", (q) => q === "", "a second Back did not close the question");
+  if (await query("screen") !== "r_tes_mbti" || !page.url().startsWith(url)) fail("Back left the test");
+  await page.evaluate(() => history.back());
+  await until("question", (q) => q === "BACK TO MENU ?", "Back did not ask again: the page lost its entry");
+  const yes = (await query("dialog")).split("\n").find((l) => l.startsWith("YA ")).split(" ");
+  await page.touchscreen.tap(Number(yes[1]), Number(yes[2]));
+  await until("screen", (s) => s === "menu", "YA did not go to the menu");
+  // The menu has no Back of its own: the browser's Back leaves the app.
+  await page.evaluate(() => history.back());
+  await page.waitForURL("about:blank", { timeout: 20000 }).catch(() => fail("Back on the menu did not leave the app"));
+  if (errors.length) fail("the page reported errors:\n" + errors.join("\n"));
+  await context.close();
+}
+
+// --- a tap lands on its control with the viewport shorter than the screen ---------------------
+{
+  const { context, page, query, until, tap } = await open({ viewport: { width: 915, height: 330 },
+                                                            screen: { width: 915, height: 412 } });
+  const box = await page.evaluate(() => {
+    const c = document.getElementById("app");
+    const r = c.getBoundingClientRect();
+    return { w: r.width, h: r.height, pw: c.width, ph: c.height, ratio: devicePixelRatio, vh: visualViewport.height };
+  });
+  if (Math.abs(box.h - box.vh) > 1) fail(`the canvas is ${box.h} px tall in a visible screen of ${box.vh}`);
+  if (Math.abs(box.pw - box.w * box.ratio) > 1 || Math.abs(box.ph - box.h * box.ratio) > 1) {
+    fail(`the canvas's pixels (${box.pw}x${box.ph}) do not match its box (${box.w}x${box.h})`);
+  }
+  await tap("MbtiButton");
+  await until("screen", (s) => s === "r_tes_mbti", "a tap on the MBTI button missed it in a short viewport");
+  if (!(await query("state")).includes("play=1")) fail("the MBTI test did not start");
+  await context.close();
+}
+
+console.log("phone checks: installable (icons 192 and 512 px, no installability errors); the bars of a 20:9 " +
+            "screen show the background; no test ad; history.back() is the app's Back and leaves from the menu; " +
+            "a tap lands in a short viewport; an update is taken within two visits and opens offline");
+await browser.close();
+server.close();
+await rm(root, { recursive: true, force: true });
