@@ -544,7 +544,8 @@ async function loadPicture(name) {
   }
   loadingNow--;
   progress();
-  if (window.selvarinReady) Module._sel_redraw();
+  // No redraw for it: a frame that wanted this picture is waiting for it and draws once it is
+  // there, and one that did not is untouched by it.
   registerWorker();
   pump();
 }

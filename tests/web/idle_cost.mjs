@@ -47,6 +47,9 @@ async function busy(url, ready) {
   await page.goto(url);
   await ready(page);
   await page.waitForTimeout(2500);  // the splash has gone, the menu stands
+  // Idle is after the pictures a user meets later have come in the background.
+  await page.waitForFunction(() => typeof pictures === "undefined" ||
+                                   [...pictures.values()].every((p) => p.state === "ready"), null, { timeout: 60000 });
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   const metric = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
   const before = await metric();
