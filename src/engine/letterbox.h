@@ -18,23 +18,23 @@ struct Letterbox {
   [[nodiscard]] float designY(float py) const noexcept { return (py - offY) / scale; }
 };
 
-// However small the display gets, the scale stays a usable number.
-[[nodiscard]] inline Letterbox letterboxFor(float w, float h) noexcept {
+// The design at `scale` pixels a unit, centred on a w x h display.
+[[nodiscard]] inline Letterbox centredAt(float w, float h, float scale) noexcept {
   Letterbox l;
-  l.scale = std::max(1e-3f, std::min(w / kDesignWidth, h / kDesignHeight));
+  l.scale = std::max(1e-3f, scale);  // however small the display gets, a usable number
   l.offX = std::floor((w - kDesignWidth * l.scale) / 2);
   l.offY = std::floor((h - kDesignHeight * l.scale) / 2);
   return l;
 }
 
+[[nodiscard]] inline Letterbox letterboxFor(float w, float h) noexcept {
+  return centredAt(w, h, std::min(w / kDesignWidth, h / kDesignHeight));
+}
+
 // The design scaled up to cover the whole display, centred, its overflow cut off: how a
 // screen's background is drawn under the design box so that the bars show it too.
 [[nodiscard]] inline Letterbox coverFor(float w, float h) noexcept {
-  Letterbox l;
-  l.scale = std::max(1e-3f, std::max(w / kDesignWidth, h / kDesignHeight));
-  l.offX = std::floor((w - kDesignWidth * l.scale) / 2);
-  l.offY = std::floor((h - kDesignHeight * l.scale) / 2);
-  return l;
+  return centredAt(w, h, std::max(w / kDesignWidth, h / kDesignHeight));
 }
 
 }  // namespace sel

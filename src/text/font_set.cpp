@@ -76,14 +76,14 @@ bool tablesInside(const std::vector<unsigned char>& b) {
 }  // namespace
 
 FontSet::FontSet(const std::filesystem::path& dir) {
-  for (const FontSpec& wanted : kFontSpecs) load(wanted, readFile(dir / wanted.file), (dir / wanted.file).string());
+  for (const FontChoice& wanted : kFontChoices) load(wanted, readFile(dir / wanted.file), (dir / wanted.file).string());
 }
 
 FontSet::FontSet(const std::function<std::vector<unsigned char>(std::string_view file)>& bytesOf) {
-  for (const FontSpec& wanted : kFontSpecs) load(wanted, bytesOf(wanted.file), std::string(wanted.file));
+  for (const FontChoice& wanted : kFontChoices) load(wanted, bytesOf(wanted.file), std::string(wanted.file));
 }
 
-void FontSet::load(const FontSpec& wanted, std::vector<unsigned char> bytes, const std::string& from) {
+void FontSet::load(const FontChoice& wanted, std::vector<unsigned char> bytes, const std::string& from) {
   auto f = std::make_unique<Face>();
   f->bytes = std::move(bytes);
   if (!tablesInside(f->bytes) || stbtt_InitFont(&f->info, f->bytes.data(), stbtt_GetFontOffsetForIndex(f->bytes.data(), 0)) == 0) {

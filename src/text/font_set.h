@@ -15,7 +15,7 @@
 
 namespace sel {
 
-struct FontSpec {
+struct FontChoice {
   FontId id;
   const char* file;  // inside the fonts folder
   float size;        // em size in design units
@@ -24,12 +24,12 @@ struct FontSpec {
 // Files and sizes come from the asset manifest, whose fonts stand in FontId's order (font_set.cpp
 // checks the order by the ids).
 static_assert(manifest::kFonts.size() == kFontCount, "the manifest names one font per FontId");
-inline constexpr std::array<FontSpec, kFontCount> kFontSpecs = [] {
-  std::array<FontSpec, kFontCount> specs{};
-  for (std::size_t k = 0; k < specs.size(); ++k) {
-    specs[k] = {static_cast<FontId>(k), manifest::kFonts[k].file, manifest::kFonts[k].size};
+inline constexpr std::array<FontChoice, kFontCount> kFontChoices = [] {
+  std::array<FontChoice, kFontCount> fonts{};
+  for (std::size_t k = 0; k < fonts.size(); ++k) {
+    fonts[k] = {static_cast<FontId>(k), manifest::kFonts[k].file, manifest::kFonts[k].size};
   }
-  return specs;
+  return fonts;
 }();
 
 struct GlyphBitmap {
@@ -59,7 +59,7 @@ class FontSet final : public FontMetrics {
 
  private:
   struct Face;
-  void load(const FontSpec& wanted, std::vector<unsigned char> bytes, const std::string& from);
+  void load(const FontChoice& wanted, std::vector<unsigned char> bytes, const std::string& from);
   std::array<std::unique_ptr<Face>, kFontCount> faces_;
 };
 

@@ -3,15 +3,12 @@
 // Enter; the result's type and percentages are read from the tree. axe-core checks the menu, a
 // dialog, a test item and the result. Usage: node a11y_run.mjs [WEB_BUILD_DIR]
 import { chromium } from "playwright-core";
-import { execSync } from "node:child_process";
-import { createServer } from "node:http";
+import { chromiumPath, serveSite } from "./site.mjs";
 import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
-import { extname, join, resolve } from "node:path";
+import { join, resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web");
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
-                ".svg": "image/svg+xml", ".ttf": "font/ttf", ".ogg": "audio/ogg", ".txt": "text/plain" };
 const axeSource = await readFile(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 function fail(why) {
@@ -19,19 +16,9 @@ function fail(why) {
   process.exit(1);
 }
 
-const server = createServer(async (req, res) => {
-  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
-  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(body);
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const { server, url } = await serveSite(root);
 
-const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
-                                                               { shell: "/bin/sh" }).toString().trim();
+const executablePath = chromiumPath();
 const browser = await chromium.launch({ executablePath, headless: true,
   args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update"] });
 const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2 });
@@ -81,7 +68,7 @@ async function axe(where) {
   return result.violations.length;
 }
 
-await page.goto(`http://127.0.0.1:${server.address().port}/`);
+await page.goto(url);
 await page.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 });
 let t = await until("the menu", (t) => t.some((n) => n.role === "button" && n.name === "MBTI"), 10000);
 if (!t.some((n) => n.role === "main")) fail("the app stands in no landmark");

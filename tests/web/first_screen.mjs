@@ -7,36 +7,19 @@
 // so a tap that lands means the menu was drawn whole). The static page counts when a tap on its
 // button works. Usage: node first_screen.mjs SITE_DIR [RUNS]
 import { chromium } from "playwright-core";
-import { execSync } from "node:child_process";
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, resolve } from "node:path";
+import { chromiumPath, serveSite } from "./site.mjs";
+import { join, resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web/site");
 const runs = Number(process.argv[3] || 3);
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
-                ".svg": "image/svg+xml", ".svgs": "text/plain", ".ttf": "font/ttf", ".ogg": "audio/ogg",
-                ".png": "image/png" };
 const peer = "<!doctype html><html lang=en><meta name=viewport content='width=device-width'><title>peer</title>" +
              "<body style='margin:0;background:#FFF7E8;font:20px sans-serif'><h1>SELVARIN</h1>" +
              "<button id=b style='position:fixed;left:380px;top:180px;width:160px;height:60px' " +
              "onclick='window.tapped=true'>MBTI</button>";
 
-const server = createServer(async (req, res) => {
-  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  if (path === "/peer.html") { res.writeHead(200, { "content-type": "text/html" }).end(peer); return; }
-  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
-  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(body);
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const { server, url: base } = await serveSite(root, { "/peer.html": peer });
 
-const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
-                                                               { shell: "/bin/sh" }).toString().trim();
+const executablePath = chromiumPath();
 const browser = await chromium.launch({ executablePath, headless: true,
   args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync"] });

@@ -2,37 +2,17 @@
 // slowdown): the main thread's busy time per second on the idle menu, beside a static page of
 // the same size, in one run. A measurement, not a test. Usage: node idle_cost.mjs SITE_DIR [SECONDS]
 import { chromium } from "playwright-core";
-import { execSync } from "node:child_process";
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, resolve } from "node:path";
+import { chromiumPath, serveSite } from "./site.mjs";
+import { resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web/site");
 const seconds = Number(process.argv[3] || 5);
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
-                ".svg": "image/svg+xml", ".ttf": "font/ttf", ".ogg": "audio/ogg" };
 const peer = "<!doctype html><meta name=viewport content='width=device-width'><title>peer</title>" +
              "<body style='margin:0;background:#FFF7E8;font:20px sans-serif'><h1>SELVARIN</h1><p>A static page.</p>";
 
-const server = createServer(async (req, res) => {
-  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  if (path === "/peer.html") { res.writeHead(200, { "content-type": "text/html" }).end(peer); return; }
-  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
-  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-  let body;
-  try {
-    body = await readFile(file);
-  } catch {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(body);
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const base = `http://127.0.0.1:${server.address().port}/`;
+const { server, url: base } = await serveSite(root, { "/peer.html": peer });
 
-const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
-                                                               { shell: "/bin/sh" }).toString().trim();
+const executablePath = chromiumPath();
 const browser = await chromium.launch({ executablePath, headless: true,
   args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync"] });

@@ -2,35 +2,21 @@
 // checks the result screen. Usage: node mbti_run.mjs [WEB_BUILD_DIR] [SCREENSHOT_DIR]
 // The browser is chromium on PATH, or the one named by SELVARIN_CHROMIUM; none is downloaded.
 import { chromium } from "playwright-core";
-import { execSync } from "node:child_process";
-import { createServer } from "node:http";
-import { readFile, mkdir } from "node:fs/promises";
-import { extname, join, resolve } from "node:path";
+import { chromiumPath, serveSite } from "./site.mjs";
+import { mkdir } from "node:fs/promises";
+import { join, resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web/site");
 const shots = resolve(process.argv[3] || "out");
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
-                ".svg": "image/svg+xml", ".ttf": "font/ttf", ".ogg": "audio/ogg", ".txt": "text/plain" };
 
 function fail(why) {
   console.error("web test: " + why);
   process.exit(1);
 }
 
-const server = createServer(async (req, res) => {
-  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
-  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" }).end(body);
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const { server, url } = await serveSite(root);
 
-const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
-                                                               { shell: "/bin/sh" }).toString().trim();
+const executablePath = chromiumPath();
 const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
               "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
 const browser = await chromium.launch({ executablePath, args, headless: true });

@@ -3,17 +3,13 @@
 // black bars on a 20:9 screen; the browser's Back is the app's Back; a tap lands on its control
 // while the viewport is shorter than the screen; no test ad. Usage: node phone_checks.mjs SITE_DIR
 import { chromium } from "playwright-core";
-import { execSync } from "node:child_process";
+import { chromiumPath, serveSite } from "./site.mjs";
 import { createHash } from "node:crypto";
-import { createServer } from "node:http";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
-import { extname, join, resolve } from "node:path";
+import { join, resolve } from "node:path";
 
 const built = resolve(process.argv[2] || "../../build-web/site");
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
-                ".svg": "image/svg+xml", ".svgs": "text/plain", ".ttf": "font/ttf", ".ogg": "audio/ogg",
-                ".png": "image/png", ".txt": "text/plain" };
 
 function fail(why) {
   console.error("phone checks: " + why);
@@ -23,21 +19,9 @@ function fail(why) {
 // A copy of the site, so that the update check can deploy over it.
 const root = await mkdtemp(join(tmpdir(), "selvarin-site-"));
 await cp(built, root, { recursive: true });
-const server = createServer(async (req, res) => {
-  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = join(root, path.endsWith("/") ? path + "index.html" : path);
-  if (!file.startsWith(root)) { res.writeHead(403).end(); return; }
-  try {
-    const body = await readFile(file);
-    res.writeHead(200, { "content-type": types[extname(file)] || "application/octet-stream" })
-       .end(body);
-  } catch { res.writeHead(404).end(); }
-});
-await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const { server, url } = await serveSite(root);
 
-const executablePath = process.env.SELVARIN_CHROMIUM || execSync("command -v chromium || command -v chromium-browser",
-                                                               { shell: "/bin/sh" }).toString().trim();
+const executablePath = chromiumPath();
 const browser = await chromium.launch({ executablePath, headless: true,
   args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync"] });
