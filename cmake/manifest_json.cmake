@@ -91,6 +91,13 @@ if(DEFINED SITE_DIR)
       selvarin_hash_file(${key} ${SITE_DIR}/${key})
     endif()
   endforeach()
+  # The texts the page fetches and hands over to the app.
+  file(GLOB content RELATIVE ${SITE_DIR} ${SITE_DIR}/content/*)
+  list(SORT content)
+  list(TRANSFORM content PREPEND "    \"")
+  list(TRANSFORM content APPEND "\"")
+  list(JOIN content ",\n" listed)
+  string(APPEND json "  \"content\": [\n${listed}\n  ],\n")
   # The service worker keeps the page itself ("./") and this file as well.
   list(TRANSFORM site PREPEND "    \"")
   list(TRANSFORM site APPEND "\"")

@@ -1,11 +1,11 @@
-// The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds
-// and the input, for the C++ half in src/platform/web/web_main.cpp. It also loads the app: what
-// the splash and the menu need first, everything else in the background in the order a user
-// meets it, and the loading indication while a screen waits for a picture.
+// The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds,
+// the content files and the input, for the C++ half in src/platform/web/web_main.cpp. It also
+// loads the app: what the splash and the menu need first, everything else in the background in
+// the order a user meets it, and the loading indication while a screen waits for a picture.
 "use strict";
 
 // The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of
-// the asset manifest (assets.json), which the app measures with.
+// the asset manifest, which the app measures with.
 let fontCss = [];
 const KEYS = { Backspace: 0, " ": 1, Control: 2, Enter: 3, Escape: 4, "-": 5,
                Tab: 16, Shift: 17, ArrowLeft: 18, ArrowUp: 19, ArrowRight: 20, ArrowDown: 21 };
@@ -15,7 +15,10 @@ const canvas = document.getElementById("app");
 let ctx = canvas.getContext("2d"); // the page's canvas, or a result card while one is drawn
 const images = new Map();   // "name_frame" -> HTMLImageElement
 const fontFiles = new Map(); // "NotoSans-Bold.ttf" -> its bytes, handed to the app
-let manifest = null;        // assets.json
+const contentFiles = new Map(); // "kokology.txt" -> its bytes, handed to the app
+// The page's part of the asset manifest (assets.json), written into the page by the build:
+// fonts, sounds, sprites, content files, and the start of each file's hash.
+let manifest = null;
 const tinted = new Map();   // "name_frame#tint#w#h" -> canvas
 const sounds = new Map();   // name -> [HTMLAudioElement]
 let soundFiles = new Map(); // name -> url
@@ -29,8 +32,8 @@ function css(color, alpha) {
 // A file's address with the start of its hash, so that a browser may keep it as long as it likes:
 // another deploy of it is another address.
 function versioned(path) {
-  const sum = manifest && manifest.sha256[path];
-  return sum ? `${path}?v=${sum.slice(0, 16)}` : path;
+  const sum = manifest && manifest.versions[path];
+  return sum ? `${path}?v=${sum}` : path;
 }
 
 // The canvas covers the visible screen (its CSS says how); its pixels follow its own box, not
@@ -135,13 +138,18 @@ window.SelvarinWeb = {
     return 0;
   },
   loading(on) {
-    showLoading(on ? "waiting" : null);
+    waitFor("pictures", on);
   },
   fontSize(file) {
     const bytes = fontFiles.get(file);
     return bytes ? bytes.length : -1;
   },
   fontBytes: (file) => fontFiles.get(file),
+  contentSize(file) {
+    const bytes = contentFiles.get(file);
+    return bytes ? bytes.length : -1;
+  },
+  contentBytes: (file) => contentFiles.get(file),
   // Canvas pixels to the page's CSS pixels, for the browser test.
   cssX(px) {
     const box = canvas.getBoundingClientRect();
@@ -353,11 +361,25 @@ function controlEvent(activate) {
     if (activate) {
       e.preventDefault();
       unlockSound();
-      Module._sel_control(1, id, t.generation);
+      toApp(true, () => Module._sel_control(1, id, t.generation));
     } else if (id !== t.focus) {
-      Module._sel_control(0, id, t.generation);
+      toApp(false, () => Module._sel_control(0, id, t.generation));
     }
   };
+}
+
+// The texts come while the splash runs. Input that comes before them (the only way off the
+// splash and the menu, which show no text of them) waits, and is given to the app, in order,
+// once they are in; a press that has to wait shows the loading indication.
+let contentIn = false;
+const held = [];
+function toApp(press, send) {
+  if (contentIn) {
+    send();
+    return;
+  }
+  held.push(send);
+  if (press) waitFor("content", true);
 }
 
 function unlockSound() {
@@ -379,14 +401,14 @@ function pointer(type) {
     }
     if (!e.isPrimary) return;
     if (type === 5) {
-      Module._sel_input(5, 0, 0, 0);
+      toApp(false, () => Module._sel_input(5, 0, 0, 0));
       return;
     }
     // From the canvas's own box: it is where the picture is, whatever the window's size.
     const box = canvas.getBoundingClientRect();
     const x = ((e.clientX - box.left) * canvas.width) / box.width;
     const y = ((e.clientY - box.top) * canvas.height) / box.height;
-    Module._sel_input(type, x, y, 0);
+    toApp(type === 0, () => Module._sel_input(type, x, y, 0));
   };
 }
 
@@ -437,7 +459,7 @@ function wireInput() {
       if (type === 3 && e.repeat) return;
       unlockSound();
       keepBackEntry();
-      Module._sel_input(type, 0, 0, k);
+      toApp(type === 3, () => Module._sel_input(type, 0, 0, k));
     });
   }
   const layer = document.getElementById("semantics");
@@ -463,32 +485,37 @@ function showOrHide() {
 // --- loading -------------------------------------------------------------------------------
 
 // The code and the fonts come first (the page asks for them at once: see the preloads of
-// index.html), as nothing can be drawn without them; then the menu's pictures and the
-// splash's, and the rest in the order a user meets the screens, a few at a time. The menu's
-// go before the splash's: on a slow network the splash runs out before its animation would
-// arrive, and the menu is what the user waits for (on a fast one both are there at once).
-// Pictures fetched beside the code would only slow it down. A picture a frame asks for goes
-// to the front of the queue (SelvarinWeb.ready).
-const FIRST = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "spr_btn_info", "spr_btn_browser_pplus",
-               "spr_btn_browser_16", "spr_btn_more", "spr_eye", "bg_splash", "spr_splash"];
+// index.html), as nothing can be drawn without them; then what the menu waits for (its
+// pictures, and the texts: no way leads off the menu without them), before anything else; then
+// the splash's pictures; then the rest in the order a user meets the screens, a few at a time.
+// On a slow network the splash runs out before its animation would arrive, and the menu is
+// what the user waits for; on a fast one both are there at once. Anything fetched beside the
+// code, or beside the menu's, would only slow them down. A picture a frame asks for goes to the
+// front of the queue behind the menu's (SelvarinWeb.ready).
+const CONTENT = "#content";  // the queue's name for the content files, fetched together
+const MENU = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "spr_btn_info", "spr_btn_browser_pplus",
+              "spr_btn_browser_16", "spr_btn_more", "spr_eye", CONTENT];
+const SPLASH = ["bg_splash", "spr_splash"];
+const FIRST = [...MENU, ...SPLASH];
 const THEN = ["bg_mbti", "spr_mbti_box", "spr_menu_button", "bg_pages", "spr_detail_button", "spr_detail_label",
               "spr_arrow_next", "spr_arrow_back", "spr_share_button", "bg_temperament", "spr_pplus_tile",
               "spr_personality_char", "spr_temperament_info", "bg_kokology", "bg_kokology_story",
               "spr_kokology_answer", "bg_card", "bg_info", "bg_browser", "spr_type_button", "spr_temperament_button"];
 const AT_ONCE = 6;  // what a browser asks of one server at a time
-const pictures = new Map(); // name -> { frames, state: "queued" | "loading" | "ready" }
+const pictures = new Map(); // name (or CONTENT) -> { frames, state: "queued" | "loading" | "ready" }
 const queue = [];           // names not yet asked for, the next first
 let loadingNow = 0;
 let codeDone = false;       // the WebAssembly and the fonts are in
 
 function queuePictures() {
   const order = [...FIRST, ...THEN];
-  const known = manifest.sprites.map((s) => s.name).sort((a, b) => {
+  const known = [...manifest.sprites.map((s) => s.name), CONTENT].sort((a, b) => {
     const i = order.indexOf(a), j = order.indexOf(b);
     return (i < 0 ? order.length : i) - (j < 0 ? order.length : j);
   });
   for (const name of known) {
-    pictures.set(name, { frames: manifest.sprites.find((s) => s.name === name).frames, state: "queued" });
+    const frames = name === CONTENT ? 0 : manifest.sprites.find((s) => s.name === name).frames;
+    pictures.set(name, { frames, state: "queued" });
     queue.push(name);
   }
   pump();
@@ -498,19 +525,27 @@ const asked = new Set();  // pictures a frame has asked for
 function hurry(name) {
   asked.add(name);
   const i = queue.indexOf(name);
-  if (i > 0) queue.unshift(...queue.splice(i, 1));
+  if (i < 0) return;
+  queue.splice(i, 1);
+  let at = 0;
+  while (at < queue.length && MENU.includes(queue[at])) at++;
+  queue.splice(MENU.includes(name) ? 0 : at, 0, name);
   pump();
 }
 
-function firstDone() {
-  return FIRST.every((name) => !pictures.has(name) || pictures.get(name).state === "ready");
-}
+const allReady = (names) => names.every((name) => !pictures.has(name) || pictures.get(name).state === "ready");
+const firstDone = () => allReady(FIRST);
 
-// The rest waits until the splash and the menu have all theirs (or a frame asks for it).
+// Nothing goes before the menu has all it waits for; the rest waits for the splash's too (or for
+// a frame that asks for it).
 function pump() {
   while (codeDone && loadingNow < AT_ONCE && queue.length > 0) {
-    if (!FIRST.includes(queue[0]) && !firstDone() && !asked.has(queue[0])) return;
-    loadPicture(queue.shift());
+    const next = queue[0];
+    if (!MENU.includes(next) && !allReady(MENU)) return;
+    if (!FIRST.includes(next) && !asked.has(next) && !firstDone()) return;
+    queue.shift();
+    if (next === CONTENT) loadContent();
+    else loadPicture(next);
   }
 }
 
@@ -523,19 +558,13 @@ async function pictureUrls(name, frames) {
   return parts.map((svg) => URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })));
 }
 
-async function loadPicture(name) {
+// One item of the queue: fetched, and made ready by `ready` (which may throw).
+async function loadItem(name, ready) {
   const p = pictures.get(name);
   p.state = "loading";
   loadingNow++;
   try {
-    const urls = await pictureUrls(name, p.frames);
-    const made = urls.map((url) => {
-      const img = new Image();
-      img.src = url;
-      return img;
-    });
-    await Promise.all(made.map((img) => img.decode()));
-    made.forEach((img, f) => images.set(`${name}_${f}`, img));
+    await ready(p);
     p.state = "ready";
   } catch {
     // Offline and not kept yet, or the server is away: ask again a little later.
@@ -544,15 +573,53 @@ async function loadPicture(name) {
   }
   loadingNow--;
   progress();
-  // No redraw for it: a frame that wanted this picture is waiting for it and draws once it is
-  // there, and one that did not is untouched by it.
   registerWorker();
   pump();
 }
 
+// No redraw for a picture: a frame that wanted it is waiting for it and draws once it is there,
+// and one that did not is untouched by it.
+function loadPicture(name) {
+  return loadItem(name, async (p) => {
+    const urls = await pictureUrls(name, p.frames);
+    const made = urls.map((url) => {
+      const img = new Image();
+      img.src = url;
+      return img;
+    });
+    await Promise.all(made.map((img) => img.decode()));
+    made.forEach((img, f) => images.set(`${name}_${f}`, img));
+  });
+}
+
+// Every content file, handed to the app together; then the input that waited goes through.
+function loadContent() {
+  return loadItem(CONTENT, async () => {
+    const files = manifest.content.filter((f) => !contentFiles.has(f.replace(/^.*\//, "")));
+    await Promise.all(files.map(async (file) => {
+      const response = await fetch(versioned(file));
+      if (!response.ok) throw new Error(`${file}: ${response.status}`);
+      contentFiles.set(file.replace(/^.*\//, ""), new Uint8Array(await response.arrayBuffer()));
+    }));
+    await runtime;
+    for (const name of contentFiles.keys()) Module.ccall("sel_content", null, ["string"], [name]);
+    contentIn = true;
+    for (const send of held.splice(0)) send();
+    waitFor("content", false);
+  });
+}
+
 // The loading indication: over everything until the first frame is drawn, and again whenever
-// a screen waits for a picture ("waiting": a bar that sweeps instead of filling).
+// a screen waits for a picture or a press waits for the texts ("waiting": a bar that sweeps
+// instead of filling).
 const loadingBox = document.getElementById("loading");
+const waitingFor = new Set();  // "pictures", "content"
+function waitFor(what, on) {
+  if (waitingFor.has(what) === !!on) return;
+  if (on) waitingFor.add(what);
+  else waitingFor.delete(what);
+  showLoading(waitingFor.size ? "waiting" : null);
+}
 let startItems = 0, startDone = 0;
 function showLoading(kind) {
   loadingBox.classList.toggle("first", false);
@@ -582,6 +649,7 @@ const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/,
 
 // The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives.
 let arrived = null;  // the WebAssembly's bytes are all here (it may still be compiling)
+let runtime = null;  // the WebAssembly runs
 function startWasm() {
   const wasm = fetch(versioned("selvarin.wasm"));
   arrived = wasm.then((r) => r.clone().arrayBuffer()).then(() => progress(1), () => {});
@@ -591,20 +659,19 @@ function startWasm() {
         .then((out) => done(out.instance, out.module));
     return {};
   };
-  const runtime = new Promise((ok) => { Module.onRuntimeInitialized = ok; });
+  runtime = new Promise((ok) => { Module.onRuntimeInitialized = ok; });
   const script = document.createElement("script");
   script.src = versioned("selvarin.js");
   document.body.appendChild(script);
-  return runtime;
 }
 
 async function boot() {
-  manifest = await (await fetch("assets.json")).json();
+  manifest = JSON.parse(document.getElementById("assets").textContent);
   soundFiles = new Map(Object.entries(manifest.sounds).map(([name, file]) => [name, versioned(file)]));
   fontCss = manifest.fonts.map((f) => `${f.size}px ${family(f.file)}`);
   const fonts = [...new Set(manifest.fonts.map((f) => f.file))];
   startItems = fonts.length + 1 + FIRST.length;
-  const runtime = startWasm();
+  startWasm();
   queuePictures();
   await Promise.all([arrived, ...fonts.map(loadFont)]);
   codeDone = true;

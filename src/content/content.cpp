@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "content/embedded.h"
+#include "content/sources.h"
 
 namespace sel {
 namespace {
@@ -48,7 +48,7 @@ std::optional<int> itemNumber(std::string_view s) {
 }  // namespace
 
 std::string_view contentFile(std::string_view name) noexcept {
-  for (const auto& f : embeddedContent()) {
+  for (const auto& f : contentFiles()) {
     if (f.name == name) return f.text;
   }
   return {};

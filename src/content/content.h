@@ -1,6 +1,7 @@
 #pragma once
 // Typed access to the Indonesian content tables in content/. The files are built into the
-// binary; they are parsed once, the first time they are asked for.
+// binary, or handed over by the web page (sources.h); they are parsed once, the first time they
+// are asked for.
 #include <array>
 #include <map>
 #include <string>
@@ -9,7 +10,7 @@
 
 namespace sel {
 
-// Raw text of a content file, by its name in content/ (the build embeds each file).
+// Raw text of a content file, by its name in content/; empty when there is no such file.
 [[nodiscard]] std::string_view contentFile(std::string_view name) noexcept;
 
 // Entries of a block file: "@KEY field" starts a field, its text is every following line up to

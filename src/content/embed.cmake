@@ -1,7 +1,7 @@
 # Writes a C++ source that holds each content file as a string literal, so that the app carries
 # its texts inside the binary. Runs at configure time; the files are configure dependencies.
 function(selvarin_embed_content out)
-  set(body "// Made by the build from content/: do not edit.\n#include \"content/embedded.h\"\n\nnamespace sel {\nnamespace {\nconstexpr EmbeddedFile kFiles[] = {\n")
+  set(body "// Made by the build from content/: do not edit.\n#include \"content/sources.h\"\n\nnamespace sel {\nnamespace {\nconstexpr ContentFile kFiles[] = {\n")
   foreach(file IN LISTS ARGN)
     get_filename_component(name ${file} NAME)
     file(READ ${file} text)
@@ -11,7 +11,7 @@ function(selvarin_embed_content out)
   if(NOT ARGN)
     string(APPEND body "  {\"\", \"\"},\n")
   endif()
-  string(APPEND body "};\n}  // namespace\n\nstd::span<const EmbeddedFile> embeddedContent() noexcept { return kFiles; }\n\n}  // namespace sel\n")
+  string(APPEND body "};\n}  // namespace\n\nstd::span<const ContentFile> contentFiles() noexcept { return kFiles; }\n\n}  // namespace sel\n")
   file(WRITE ${out}.tmp "${body}")
   file(COPY_FILE ${out}.tmp ${out} ONLY_IF_DIFFERENT)
 endfunction()

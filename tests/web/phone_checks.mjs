@@ -1,7 +1,8 @@
 // What a phone user relies on, checked in Debian's Chromium without timing anything: an updated
 // deploy is taken and the app still opens offline; the manifest makes the app installable; no
 // black bars on a 20:9 screen; the browser's Back is the app's Back; a tap lands on its control
-// while the viewport is shorter than the screen; no test ad. Usage: node phone_checks.mjs SITE_DIR
+// while the viewport is shorter than the screen; no test ad; a tap that comes before the texts
+// waits for them and then does what it would have. Usage: node phone_checks.mjs SITE_DIR
 import { chromium } from "playwright-core";
 import { chromiumPath, serveSite } from "./site.mjs";
 import { createHash } from "node:crypto";
@@ -27,9 +28,11 @@ const browser = await chromium.launch({ executablePath, headless: true,
          "--disable-component-update", "--disable-sync"] });
 const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 
-// A fresh phone on the app's menu; `before` is a page it showed first (history to go back to).
-async function open(options, before = null) {
+// A fresh phone on the app's menu; `before` is a page it showed first (history to go back to),
+// `prepare` is done to the browser context first.
+async function open(options, before = null, prepare = async () => {}) {
   const context = await browser.newContext({ ...phone, ...options });
+  await prepare(context);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
@@ -191,9 +194,34 @@ async function open(options, before = null) {
   await context.close();
 }
 
+// --- the texts come late: a tap on the menu waits for them, then opens the test --------------
+{
+  let release;
+  const later = new Promise((ok) => { release = ok; });
+  const { context, page, query, until, tap, errors } = await open({}, null, (context) =>
+    context.route("**/content/**", async (route) => { await later; await route.continue(); }));
+  await tap("MbtiButton");
+  await page.waitForFunction(() => document.getElementById("loading").classList.contains("shown"), null,
+                             { timeout: 20000 }).catch(() => fail("a tap before the texts came showed no loading indication"));
+  if (await query("screen") !== "menu") fail("a tap before the texts came left the menu");
+  release();
+  await until("screen", (s) => s === "r_tes_mbti", "the tap that waited for the texts did not open the test");
+  const first = (await readFile(join(root, "content", "mbti_statements.txt"), "utf8")).split("\n")
+    .find((l) => /^1\|/.test(l)).split("|")[2];
+  // (The test goes to the page as its source: the statement is written into it.)
+  const shown = new Function("t", `return t.includes(${JSON.stringify(first)});`);
+  await until("texts", shown, "the test shows no statement after the texts came");
+  await page.waitForFunction(() => !document.getElementById("loading").classList.contains("shown"), null,
+                             { timeout: 20000 }).catch(() => fail("the loading indication stayed after the texts came"));
+  if (await query("content") !== "in time") fail("something read the texts before the page had handed them over");
+  if (errors.length) fail("the page reported errors:\n" + errors.join("\n"));
+  await context.close();
+}
+
 console.log("phone checks: installable (icons 192 and 512 px, no installability errors); the bars of a 20:9 " +
             "screen show the background; no test ad; history.back() is the app's Back and leaves from the menu; " +
-            "a tap lands in a short viewport; an update is taken within two visits and opens offline");
+            "a tap lands in a short viewport; a tap before the texts came waited for them; an update is taken " +
+            "within two visits and opens offline");
 await browser.close();
 server.close();
 await rm(root, { recursive: true, force: true });

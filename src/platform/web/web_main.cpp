@@ -7,7 +7,8 @@
 // which mirrors it for screen readers (buttons at their elements' places, a live region) and
 // reports their focus and activation back, the browser's Back as the app's Back key, the
 // screen's background in the bars around the design box, and the page's loading indication
-// while a picture the frame needs is still on its way (no screen is shown with a hole). Ads:
+// while a picture the frame needs is still on its way (no screen is shown with a hole), the
+// content files handed over by the page, which fetches them while the splash runs. Ads:
 // none in the release build (the null service, whose every load fails quietly); a build with
 // SELVARIN_WEB_TEST_ADS adds the simulated service for a page opened with ?ads=simulated. Does
 // not: native dialogs (the core draws its own).
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "app/assembly.h"
+#include "content/received.h"
 #include "engine/damage.h"
 #include "engine/letterbox.h"
 #include "engine/runtime.h"
@@ -44,6 +46,9 @@ EM_JS(void, js_loading, (int on), { SelvarinWeb.loading(on); });
 EM_JS(int, js_font_size, (const char* file), { return SelvarinWeb.fontSize(UTF8ToString(file)); });
 EM_JS(void, js_font_copy, (const char* file, unsigned char* to),
       { HEAPU8.set(SelvarinWeb.fontBytes(UTF8ToString(file)), to); });
+EM_JS(int, js_content_size, (const char* file), { return SelvarinWeb.contentSize(UTF8ToString(file)); });
+EM_JS(void, js_content_copy, (const char* file, char* to),
+      { HEAPU8.set(SelvarinWeb.contentBytes(UTF8ToString(file)), to); });
 EM_JS(double, js_css_x, (double px), { return SelvarinWeb.cssX(px); });
 EM_JS(double, js_css_y, (double py), { return SelvarinWeb.cssY(py); });
 EM_JS(int, js_test_ads, (), { return /[?&]ads=simulated(&|$)/.test(location.search) ? 1 : 0; });
@@ -504,6 +509,16 @@ EMSCRIPTEN_KEEPALIVE int sel_back() {
   return 1;
 }
 
+// A content file the page has fetched (its name in content/), copied into the app. The page
+// hands every one over before it lets any input through.
+EMSCRIPTEN_KEEPALIVE void sel_content(const char* file) {
+  const int size = js_content_size(file);
+  if (size < 0) return;
+  std::string text(static_cast<std::size_t>(size), '\0');
+  js_content_copy(file, text.data());
+  sel::receiveContentFile(file, std::move(text));
+}
+
 EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
   if (sel::gApp) sel::gApp->paused = paused != 0;
 }
@@ -522,7 +537,8 @@ EMSCRIPTEN_KEEPALIVE void sel_redraw() {
 
 // For the browser test: "screen", "texts" (every text of the last frame, one a line), "state",
 // "element CLASS K" (the K-th element's centre in CSS pixels, "x y"), "dialog" (its buttons'
-// captions and centres) or "question" (the text of the dialog on screen).
+// captions and centres), "question" (the text of the dialog on screen) or "content" ("early" if
+// anything looked for a content file before the page had handed one over).
 EMSCRIPTEN_KEEPALIVE const char* sel_query(const char* what) {
   static std::string out;
   out.clear();
@@ -562,6 +578,8 @@ EMSCRIPTEN_KEEPALIVE const char* sel_query(const char* what) {
     }
   } else if (verb == "question") {
     if (const std::string* t = w.rt.dialogs().text()) out = *t;
+  } else if (verb == "content") {
+    out = sel::contentAskedTooEarly() ? "early" : "in time";
   }
   return out.c_str();
 }

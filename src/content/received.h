@@ -1,0 +1,17 @@
+#pragma once
+// The web app's content files: the page fetches them while the splash runs and hands each over.
+// Until then contentFile() finds none, and as each table is parsed once, the first time it is
+// asked for, nothing may ask before they are all in: the page holds back the input (the only
+// way off the splash and the menu, which read no content) until then.
+#include <string>
+#include <string_view>
+
+namespace sel {
+
+void receiveContentFile(std::string_view name, std::string text);
+
+// Whether anything looked for a content file before the first one was handed over (a fault
+// that would leave a table empty for the whole run; the browser test asks).
+[[nodiscard]] bool contentAskedTooEarly() noexcept;
+
+}  // namespace sel
