@@ -681,9 +681,12 @@ async function boot() {
   wireInput();
   Module._sel_start();
   performance.mark("selvarin-started");  // for scripts/measure
+  // While the picture changes the app ticks at the screen's frames; while it stands still a timer
+  // ticks it at the same pace, which spares the browser a frame of its own each time (most of
+  // what the idle menu cost).
   const tick = () => {
-    Module._sel_tick();
-    requestAnimationFrame(tick);
+    if (Module._sel_tick()) requestAnimationFrame(tick);
+    else setTimeout(tick, 1000 / 60);
   };
   requestAnimationFrame(tick);
   showOrHide();

@@ -335,7 +335,7 @@ struct WebApp {
 
 std::unique_ptr<WebApp> gApp;
 
-void present(WebApp& w);
+bool present(WebApp& w);
 
 }  // namespace
 }  // namespace sel
@@ -345,12 +345,13 @@ extern "C" void sel_input(int type, double x, double y, int key);
 namespace sel {
 namespace {
 
-void tick() {
+// Whether the canvas changed.
+bool tick() {
   WebApp& w = *gApp;
   const double now = emscripten_get_now() / 1000.0;
   if (w.paused) {
     w.clock.reset();
-    return;
+    return false;
   }
   const int steps = w.clock.advance(now - w.last);
   w.last = now;
@@ -376,7 +377,7 @@ void tick() {
     js_mirror_layout(l.scale / ratio, l.offX / ratio, l.offY / ratio);
     w.mirrored = l;
   }
-  if (w.visible) present(w);
+  return w.visible && present(w);
 }
 
 // Whether every picture the list draws has been decoded; the page fetches a missing one first.
@@ -395,16 +396,16 @@ bool picturesReady(const DrawList& list) {
 // changed: the screen's background scaled to cover the bars, the app's list in design units
 // through the letterbox (clipped to the design box), the ad layer in pixels. While a picture
 // of the frame is missing the canvas keeps what it shows, under the loading indication.
-void present(WebApp& w) {
+bool present(WebApp& w) {
   w.adLayer.clear();
   Canvas c(w.adLayer, w.rt.layouts());
   w.ads.draw(c);
   const DrawList& list = w.rt.drawList();
-  if (!w.mustRedraw && !w.waiting && list == w.shownList && w.adLayer == w.shownAds) return;
+  if (!w.mustRedraw && !w.waiting && list == w.shownList && w.adLayer == w.shownAds) return false;
   if (!picturesReady(list)) {
     if (!w.waiting) js_loading(1);
     w.waiting = true;
-    return;
+    return false;
   }
   if (w.waiting) {
     js_loading(0);
@@ -442,6 +443,7 @@ void present(WebApp& w) {
   w.shownList = list;
   w.shownAds = w.adLayer;
   w.mustRedraw = false;
+  return area.w > 0 && area.h > 0;
 }
 
 }  // namespace
@@ -460,10 +462,10 @@ EMSCRIPTEN_KEEPALIVE void sel_start() {
   }
 }
 
-// One tick of the app, at each of the page's animation frames (web/app.js drives it, so that
-// the page needs none of emscripten's browser library).
-EMSCRIPTEN_KEEPALIVE void sel_tick() {
-  if (sel::gApp) sel::tick();
+// One tick of the app (web/app.js drives it, so that the page needs none of emscripten's
+// browser library). Returns 1 when the canvas changed.
+EMSCRIPTEN_KEEPALIVE int sel_tick() {
+  return sel::gApp && sel::tick() ? 1 : 0;
 }
 
 // type: 0 down, 1 up, 2 move, 3 key down, 4 key up, 5 cancel (the browser took the touch, for a
