@@ -140,6 +140,9 @@ window.SelvarinWeb = {
   loading(on) {
     waitFor("pictures", on);
   },
+  waitingForTexts(on) {
+    waitFor("texts", on);
+  },
   fontSize(file) {
     const bytes = fontFiles.get(file);
     return bytes ? bytes.length : -1;
@@ -361,25 +364,11 @@ function controlEvent(activate) {
     if (activate) {
       e.preventDefault();
       unlockSound();
-      toApp(true, () => Module._sel_control(1, id, t.generation));
+      Module._sel_control(1, id, t.generation);
     } else if (id !== t.focus) {
-      toApp(false, () => Module._sel_control(0, id, t.generation));
+      Module._sel_control(0, id, t.generation);
     }
   };
-}
-
-// The texts come while the splash runs. Input that comes before them (the only way off the
-// splash and the menu, which show no text of them) waits, and is given to the app, in order,
-// once they are in; a press that has to wait shows the loading indication.
-let contentIn = false;
-const held = [];
-function toApp(press, send) {
-  if (contentIn) {
-    send();
-    return;
-  }
-  held.push(send);
-  if (press) waitFor("content", true);
 }
 
 function unlockSound() {
@@ -401,14 +390,14 @@ function pointer(type) {
     }
     if (!e.isPrimary) return;
     if (type === 5) {
-      toApp(false, () => Module._sel_input(5, 0, 0, 0));
+      Module._sel_input(5, 0, 0, 0);
       return;
     }
     // From the canvas's own box: it is where the picture is, whatever the window's size.
     const box = canvas.getBoundingClientRect();
     const x = ((e.clientX - box.left) * canvas.width) / box.width;
     const y = ((e.clientY - box.top) * canvas.height) / box.height;
-    toApp(type === 0, () => Module._sel_input(type, x, y, 0));
+    Module._sel_input(type, x, y, 0);
   };
 }
 
@@ -459,7 +448,7 @@ function wireInput() {
       if (type === 3 && e.repeat) return;
       unlockSound();
       keepBackEntry();
-      toApp(type === 3, () => Module._sel_input(type, 0, 0, k));
+      Module._sel_input(type, 0, 0, k);
     });
   }
   const layer = document.getElementById("semantics");
@@ -592,7 +581,9 @@ function loadPicture(name) {
   });
 }
 
-// Every content file, handed to the app together; then the input that waited goes through.
+// Every content file, handed to the app together; then the input that waited for them goes
+// through (web_main.cpp holds it back).
+let textsIn = false;
 function loadContent() {
   return loadItem(CONTENT, async () => {
     const files = manifest.content.filter((f) => !contentFiles.has(f.replace(/^.*\//, "")));
@@ -603,9 +594,8 @@ function loadContent() {
     }));
     await runtime;
     for (const name of contentFiles.keys()) Module.ccall("sel_content", null, ["string"], [name]);
-    contentIn = true;
-    for (const send of held.splice(0)) send();
-    waitFor("content", false);
+    Module._sel_texts_in();
+    textsIn = true;
   });
 }
 
@@ -613,7 +603,7 @@ function loadContent() {
 // a screen waits for a picture or a press waits for the texts ("waiting": a bar that sweeps
 // instead of filling).
 const loadingBox = document.getElementById("loading");
-const waitingFor = new Set();  // "pictures", "content"
+const waitingFor = new Set();  // "pictures", "texts"
 function waitFor(what, on) {
   if (waitingFor.has(what) === !!on) return;
   if (on) waitingFor.add(what);

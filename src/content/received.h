@@ -1,8 +1,8 @@
 #pragma once
 // The web app's content files: the page fetches them while the splash runs and hands each over.
 // Until then contentFile() finds none, and as each table is parsed once, the first time it is
-// asked for, nothing may ask before they are all in: the page holds back the input (the only
-// way off the splash and the menu, which read no content) until then.
+// asked for, nothing may ask before they are all in: the web app holds back the input that
+// could lead off the menu (the splash and the menu read no content) until then.
 #include <string>
 #include <string_view>
 

@@ -88,7 +88,7 @@ await page.reload();
 await page.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 });
 await until("screen", (s) => s === "r_splash" || s === "menu");
 // The texts too, without which no tap would leave the menu.
-await page.waitForFunction(() => contentIn === true, null, { timeout: 20000 })
+await page.waitForFunction(() => textsIn === true, null, { timeout: 20000 })
   .catch(() => fail("offline, the texts did not come from the worker's cache"));
 await context.setOffline(false);
 console.log(`web test: a full MBTI run by touch gave ISTP; page ready in ${loadMs} ms; it opens offline; ` +

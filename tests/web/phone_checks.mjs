@@ -197,9 +197,10 @@ async function open(options, before = null, prepare = async () => {}) {
 // --- the texts come late: a tap on the menu waits for them, then opens the test --------------
 {
   let release;
-  const later = new Promise((ok) => { release = ok; });
-  const { context, page, query, until, tap, errors } = await open({}, null, (context) =>
-    context.route("**/content/**", async (route) => { await later; await route.continue(); }));
+  const gate = new Promise((ok) => { release = ok; });
+  // (No service worker: it would answer from its cache, past the route.)
+  const { context, page, query, until, tap, errors } = await open({ serviceWorkers: "block" }, null, (context) =>
+    context.route("**/content/**", async (route) => { await gate; await route.continue(); }));
   await tap("MbtiButton");
   await page.waitForFunction(() => document.getElementById("loading").classList.contains("shown"), null,
                              { timeout: 20000 }).catch(() => fail("a tap before the texts came showed no loading indication"));

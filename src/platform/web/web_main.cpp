@@ -43,6 +43,7 @@ EM_JS(void, js_clip, (int x, int y, int w, int h), { SelvarinWeb.clip(x, y, w, h
 EM_JS(void, js_unclip, (), { SelvarinWeb.unclip(); });
 EM_JS(int, js_sprite_ready, (const char* name, int frame), { return SelvarinWeb.ready(UTF8ToString(name), frame); });
 EM_JS(void, js_loading, (int on), { SelvarinWeb.loading(on); });
+EM_JS(void, js_waiting_for_texts, (int on), { SelvarinWeb.waitingForTexts(on); });
 EM_JS(int, js_font_size, (const char* file), { return SelvarinWeb.fontSize(UTF8ToString(file)); });
 EM_JS(void, js_font_copy, (const char* file, unsigned char* to),
       { HEAPU8.set(SelvarinWeb.fontBytes(UTF8ToString(file)), to); });
@@ -321,6 +322,7 @@ struct WebApp {
   bool mustRedraw = true;   // a picture finished loading, the canvas was resized or shown again
   bool waiting = false;     // the loading indication stands, for a picture the frame needs
   bool releaseBack = false; // the browser's Back pressed the Back key; it is released next frame
+  std::vector<InputEvent> held;  // input that waits for the texts
   DrawList shownList, shownAds;
 
   // When the interstitial comes up it takes the input, and whatever is held then is released on
@@ -334,6 +336,22 @@ struct WebApp {
 };
 
 std::unique_ptr<WebApp> gApp;
+bool gTextsIn = false;  // the page has handed every content file over
+
+// The page fetches the texts while the splash runs, and the splash and the menu read none of
+// them; but every way off the menu leads to a screen that does, and each table is read once.
+// So until they are in, the input that comes on any screen but the splash (where the app does
+// nothing with it) waits, and goes through in order when they come; a press that waits shows
+// the loading indication.
+void holdUntilTextsIn(WebApp& w) {
+  if (gTextsIn || w.input.empty() || w.rt.currentScreen() == screen::kSplash) return;
+  using T = InputEvent::Type;
+  for (const InputEvent& e : w.input) {
+    if (e.type == T::PointerDown || e.type == T::KeyDown || e.type == T::Activate) js_waiting_for_texts(1);
+  }
+  w.held.insert(w.held.end(), w.input.begin(), w.input.end());
+  w.input.clear();
+}
 
 bool present(WebApp& w);
 
@@ -357,6 +375,7 @@ bool tick() {
   w.last = now;
   for (int k = 0; k < steps; ++k) {
     w.ads.advance();
+    holdUntilTextsIn(w);
     w.rt.frame(w.input);
     w.input.clear();
     w.overlayChanged();
@@ -511,14 +530,23 @@ EMSCRIPTEN_KEEPALIVE int sel_back() {
   return 1;
 }
 
-// A content file the page has fetched (its name in content/), copied into the app. The page
-// hands every one over before it lets any input through.
+// A content file the page has fetched (its name in content/), copied into the app.
 EMSCRIPTEN_KEEPALIVE void sel_content(const char* file) {
   const int size = js_content_size(file);
   if (size < 0) return;
   std::string text(static_cast<std::size_t>(size), '\0');
   js_content_copy(file, text.data());
   sel::receiveContentFile(file, std::move(text));
+}
+
+// Every content file is in: the input that waited for them goes through.
+EMSCRIPTEN_KEEPALIVE void sel_texts_in() {
+  sel::gTextsIn = true;
+  if (!sel::gApp || sel::gApp->held.empty()) return;
+  sel::WebApp& w = *sel::gApp;
+  w.input.insert(w.input.begin(), w.held.begin(), w.held.end());
+  w.held.clear();
+  js_waiting_for_texts(0);
 }
 
 EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
