@@ -1,7 +1,8 @@
 // The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds,
 // the content files and the input, for the C++ half in src/platform/web/web_main.cpp. It also
-// loads the app: what the splash and the menu need first, everything else in the background in
-// the order a user meets it, and the loading indication while a screen waits for a picture.
+// loads the app: the code, then what the menu needs (its pictures and the texts), then the
+// splash's pictures, everything else in the background in the order a user meets it; and it
+// shows the loading indication while a screen waits for a picture or a press for the texts.
 "use strict";
 
 // The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of

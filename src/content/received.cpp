@@ -11,6 +11,7 @@ namespace {
 // A deque never moves what it holds, so the views into it stay good as files arrive.
 std::deque<std::string> gNames, gTexts;
 std::vector<ContentFile> gFiles;
+bool gComplete = false;
 bool gAskedEarly = false;
 
 }  // namespace
@@ -27,10 +28,12 @@ void receiveContentFile(std::string_view name, std::string text) {
   gFiles.push_back({gNames.back(), gTexts.back()});
 }
 
+void allContentReceived() noexcept { gComplete = true; }
+
 bool contentAskedTooEarly() noexcept { return gAskedEarly; }
 
 std::span<const ContentFile> contentFiles() noexcept {
-  if (gFiles.empty()) gAskedEarly = true;
+  if (!gComplete) gAskedEarly = true;
   return gFiles;
 }
 

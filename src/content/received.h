@@ -9,9 +9,11 @@
 namespace sel {
 
 void receiveContentFile(std::string_view name, std::string text);
+// Every file has been handed over.
+void allContentReceived() noexcept;
 
-// Whether anything looked for a content file before the first one was handed over (a fault
-// that would leave a table empty for the whole run; the browser test asks).
+// Whether anything looked for a content file before they were all in (a fault that would leave
+// a table empty for the whole run; the browser test asks).
 [[nodiscard]] bool contentAskedTooEarly() noexcept;
 
 }  // namespace sel

@@ -541,6 +541,7 @@ EMSCRIPTEN_KEEPALIVE void sel_content(const char* file) {
 
 // Every content file is in: the input that waited for them goes through.
 EMSCRIPTEN_KEEPALIVE void sel_texts_in() {
+  sel::allContentReceived();
   sel::gTextsIn = true;
   if (!sel::gApp || sel::gApp->held.empty()) return;
   sel::WebApp& w = *sel::gApp;
@@ -568,7 +569,7 @@ EMSCRIPTEN_KEEPALIVE void sel_redraw() {
 // For the browser test: "screen", "texts" (every text of the last frame, one a line), "state",
 // "element CLASS K" (the K-th element's centre in CSS pixels, "x y"), "dialog" (its buttons'
 // captions and centres), "question" (the text of the dialog on screen) or "content" ("early" if
-// anything looked for a content file before the page had handed one over).
+// anything looked for a content file before the page had handed them all over).
 EMSCRIPTEN_KEEPALIVE const char* sel_query(const char* what) {
   static std::string out;
   out.clear();
