@@ -174,19 +174,32 @@ class Svg:
         return "\n".join([head, defs] + self.body + ["</svg>\n"])
 
 
+def steps_d(points):
+    """Path data through a list of points: the first one, then each step to the next (relative
+    line-tos, whose numbers are short). The steps are taken between the coordinates as num()
+    rounds them, in whole hundredths, so the path ends exactly where absolute ones would."""
+    cents = [(round(round(float(x), 2) * 100), round(round(float(y), 2) * 100)) for x, y in points]
+    out = "M%s %s" % (num(cents[0][0] / 100), num(cents[0][1] / 100))
+    if len(cents) == 1:
+        return out
+    out += "l"
+    first = True
+    for (a, b), (c, d) in zip(cents, cents[1:]):
+        for v in (num((c - a) / 100), num((d - b) / 100)):
+            out += v if first or v.startswith("-") else " " + v
+            first = False
+    return out
+
+
 def poly_d(points):
     """Closed path through a list of points."""
     if not points:
         return ""
-    head = "M%s %s" % (num(points[0][0]), num(points[0][1]))
-    rest = " ".join("%s %s" % (num(x), num(y)) for x, y in points[1:])
-    return "%sL%sZ" % (head, rest)
+    return steps_d(points) + "Z"
 
 
 def line_d(points):
-    head = "M%s %s" % (num(points[0][0]), num(points[0][1]))
-    rest = " ".join("%s %s" % (num(x), num(y)) for x, y in points[1:])
-    return "%sL%s" % (head, rest)
+    return steps_d(points)
 
 
 def smooth_d(points):
