@@ -15,10 +15,31 @@ self.addEventListener("install", (event) => {
     const cache = await caches.open(CACHE);
     await cache.put("assets.json", response);
     const files = manifest.files.filter((f) => f !== "assets.json");
-    await cache.addAll(files.map((f) => new Request(f, { cache: "reload" })));
+    await Promise.all(files.map((f) => keep(cache, f, manifest.sha256[f])));
     await self.skipWaiting();
   })());
 });
+
+// One file of the deploy, kept under its plain name. The page asks for a file with the start of
+// its hash in the address (?v=), so what the page has fetched is in the browser's cache under
+// that address already: the worker takes it from there instead of over the network again. It
+// keeps only bytes with the deploy's hash (a cache or a server caught between two deploys could
+// give others): else the network's, and if those are not the deploy's either, nothing.
+async function keep(cache, file, sum) {
+  if (sum) {
+    const known = await fetch(`${file}?v=${sum.slice(0, 16)}`).catch(() => null);
+    if (known && known.ok && (await sha256(known.clone())) === sum) return cache.put(file, known);
+  }
+  const fresh = await fetch(new Request(file, { cache: "reload" }));
+  if (!fresh.ok) throw new Error(`${file}: ${fresh.status}`);
+  if (sum && (await sha256(fresh.clone())) !== sum) throw new Error(`${file} is of another deploy`);
+  return cache.put(file, fresh);
+}
+
+async function sha256(response) {
+  const digest = await crypto.subtle.digest("SHA-256", await response.arrayBuffer());
+  return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join("");
+}
 
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
