@@ -1,8 +1,8 @@
 // Keeps every file of one deploy, so that the app opens without a network once it has loaded.
 // The build writes the site's hash below: each deploy is a new worker (the browser installs it
-// because its bytes differ) with a cache of its own, filled from the network while the old
-// deploy goes on being served; from the next visit on the new one is served, and the old cache
-// is let go.
+// because its bytes differ) with a cache of its own, filled (from the browser's cache where the
+// page has fetched a file already, else from the network) while the old deploy goes on being
+// served; from the next visit on the new one is served, and the old cache is let go.
 const VERSION = "@SELVARIN_SITE_HASH@";
 const CACHE = "selvarin-" + VERSION;
 
