@@ -3,7 +3,9 @@
 #   cmake -DMANIFEST=assets/manifest.txt -DFONT_DIR=... -DSPRITE_DIR=... -DSOUND_DIR=...
 #         -DSOUND_EXT=wav|ogg -DOUT=manifest.json [-DSITE_DIR=...] -P manifest_json.cmake
 # With SITE_DIR (the web build) it also lists every file of the site, for the service worker,
-# and hashes those too. "hash" is one SHA-256 over all the others: it changes when any file does.
+# and hashes those too; with SITE_FILES (a list of the build's own files) it first removes any
+# other file from the site. "hash" is one SHA-256 over all the others: it changes when any file
+# does.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/manifest.cmake)
 selvarin_read_manifest(${MANIFEST})
@@ -85,6 +87,17 @@ if(DEFINED SITE_DIR)
   file(GLOB_RECURSE site RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
   get_filename_component(own ${OUT} NAME)
   list(REMOVE_ITEM site sw.js index.html ${own})
+  # SITE_FILES names the build's own files; any other is of an earlier build.
+  if(DEFINED SITE_FILES)
+    file(READ ${SITE_FILES} built)
+    foreach(key IN LISTS site)
+      if(NOT key IN_LIST built)
+        message(STATUS "manifest: letting go of ${key}, which this build no longer makes")
+        file(REMOVE ${SITE_DIR}/${key})
+        list(REMOVE_ITEM site ${key})
+      endif()
+    endforeach()
+  endif()
   list(SORT site)
   foreach(key IN LISTS site)
     if(NOT key IN_LIST named)
