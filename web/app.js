@@ -107,11 +107,7 @@ window.SelvarinWeb = {
   scale: 1,
   // A frame draws again only the part of the canvas that changed: clipped to it, over black.
   frame(x, y, w, h) {
-    ctx.save();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.beginPath();
-    ctx.rect(x, y, w, h);
-    ctx.clip();
+    this.clip(x, y, w, h);
     ctx.fillStyle = "#000";
     ctx.fillRect(x, y, w, h);
   },
@@ -119,7 +115,8 @@ window.SelvarinWeb = {
     this.scale = scale;
     ctx.setTransform(scale, 0, 0, scale, offX, offY);
   },
-  // The design box: nothing of the app's list reaches into the bars.
+  // A box in canvas pixels that nothing drawn after it reaches out of (the frame's changed part,
+  // the design box within it, so that nothing of the app's list reaches into the bars).
   clip(x, y, w, h) {
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
