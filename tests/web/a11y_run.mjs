@@ -2,8 +2,7 @@
 // every step finds its control by role and name in the tree, moves to it with Tab and presses
 // Enter; the result's type and percentages are read from the tree. axe-core checks the menu, a
 // dialog, a test item and the result. Usage: node a11y_run.mjs [WEB_BUILD_DIR]
-import { chromium } from "playwright-core";
-import { chromiumPath, serveSite } from "./site.mjs";
+import { launchChromium, serveSite } from "./site.mjs";
 import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
@@ -18,9 +17,7 @@ function fail(why) {
 
 const { server, url } = await serveSite(root);
 
-const executablePath = chromiumPath();
-const browser = await chromium.launch({ executablePath, headless: true,
-  args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update"] });
+const browser = await launchChromium();
 const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2 });
 const page = await context.newPage();
 const errors = [];

@@ -6,8 +6,7 @@
 // counts (the loading indication covers the canvas until every picture of the screen is there,
 // so a tap that lands means the menu was drawn whole). The static page counts when a tap on its
 // button works. Usage: node first_screen.mjs SITE_DIR [RUNS]
-import { chromium } from "playwright-core";
-import { chromiumPath, serveSite } from "./site.mjs";
+import { launchChromium, serveSite } from "./site.mjs";
 import { join, resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web/site");
@@ -19,10 +18,7 @@ const peer = "<!doctype html><html lang=en><meta name=viewport content='width=de
 
 const { server, url: base } = await serveSite(root, { "/peer.html": peer });
 
-const executablePath = chromiumPath();
-const browser = await chromium.launch({ executablePath, headless: true,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"] });
+const browser = await launchChromium();
 const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
                 serviceWorkers: "block" };
 

@@ -1,8 +1,7 @@
 // What the web app costs while nobody touches it, on an emulated mid-range phone (4x CPU
 // slowdown): the main thread's busy time per second on the idle menu, beside a static page of
 // the same size, in one run. A measurement, not a test. Usage: node idle_cost.mjs SITE_DIR [SECONDS]
-import { chromium } from "playwright-core";
-import { chromiumPath, serveSite } from "./site.mjs";
+import { launchChromium, serveSite } from "./site.mjs";
 import { resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web/site");
@@ -12,10 +11,7 @@ const peer = "<!doctype html><meta name=viewport content='width=device-width'><t
 
 const { server, url: base } = await serveSite(root, { "/peer.html": peer });
 
-const executablePath = chromiumPath();
-const browser = await chromium.launch({ executablePath, headless: true,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"] });
+const browser = await launchChromium();
 
 // Busy milliseconds of the page's main thread per second, over `seconds` of idling.
 async function busy(url, ready) {

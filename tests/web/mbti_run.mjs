@@ -1,8 +1,7 @@
 // Plays a complete MBTI run in Debian's Chromium on a phone-sized touch screen, by taps, and
 // checks the result screen. Usage: node mbti_run.mjs [WEB_BUILD_DIR] [SCREENSHOT_DIR]
 // The browser is chromium on PATH, or the one named by SELVARIN_CHROMIUM; none is downloaded.
-import { chromium } from "playwright-core";
-import { chromiumPath, serveSite } from "./site.mjs";
+import { launchChromium, serveSite } from "./site.mjs";
 import { mkdir } from "node:fs/promises";
 import { join, resolve } from "node:path";
 
@@ -16,10 +15,7 @@ function fail(why) {
 
 const { server, url } = await serveSite(root);
 
-const executablePath = chromiumPath();
-const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required"];
-const browser = await chromium.launch({ executablePath, args, headless: true });
+const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required"]);
 const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
                                            isMobile: true, hasTouch: true });
 const page = await context.newPage();

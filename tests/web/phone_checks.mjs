@@ -3,8 +3,7 @@
 // black bars on a 20:9 screen; the browser's Back is the app's Back; a tap lands on its control
 // while the viewport is shorter than the screen; no test ad; a tap that comes before the texts
 // waits for them and then does what it would have. Usage: node phone_checks.mjs SITE_DIR
-import { chromium } from "playwright-core";
-import { chromiumPath, serveSite } from "./site.mjs";
+import { launchChromium, serveSite } from "./site.mjs";
 import { createHash } from "node:crypto";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -22,10 +21,7 @@ const root = await mkdtemp(join(tmpdir(), "selvarin-site-"));
 await cp(built, root, { recursive: true });
 const { server, url } = await serveSite(root);
 
-const executablePath = chromiumPath();
-const browser = await chromium.launch({ executablePath, headless: true,
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"] });
+const browser = await launchChromium();
 const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 
 // A fresh phone on the app's menu; `before` is a page it showed first (history to go back to),

@@ -1,6 +1,7 @@
 // What every browser run here shares: a local server for a built site (and, at a path of its
-// own, a page given as text), and where the browser is: chromium on PATH, or the one named by
-// SELVARIN_CHROMIUM. None is downloaded.
+// own, a page given as text), and the browser: chromium on PATH, or the one named by
+// SELVARIN_CHROMIUM, headless and kept from the network of its own. None is downloaded.
+import { chromium } from "playwright-core";
 import { execSync } from "node:child_process";
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
@@ -32,7 +33,14 @@ export async function serveSite(root, pages = {}) {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
-export function chromiumPath() {
+function chromiumPath() {
   return process.env.SELVARIN_CHROMIUM ||
          execSync("command -v chromium || command -v chromium-browser", { shell: "/bin/sh" }).toString().trim();
+}
+
+// The browser every run uses, with `extra` flags of its own.
+export function launchChromium(extra = []) {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", ...extra] });
 }
