@@ -30,6 +30,8 @@ void receiveContentFile(std::string_view name, std::string text) {
 
 void allContentReceived() noexcept { gComplete = true; }
 
+bool allContentIn() noexcept { return gComplete; }
+
 bool contentAskedTooEarly() noexcept { return gAskedEarly; }
 
 std::span<const ContentFile> contentFiles() noexcept {

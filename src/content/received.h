@@ -9,8 +9,9 @@
 namespace sel {
 
 void receiveContentFile(std::string_view name, std::string text);
-// Every file has been handed over.
+// Every file has been handed over; and whether that has happened.
 void allContentReceived() noexcept;
+[[nodiscard]] bool allContentIn() noexcept;
 
 // Whether anything looked for a content file before they were all in (a fault that would leave
 // a table empty for the whole run; the browser test asks).

@@ -336,7 +336,6 @@ struct WebApp {
 };
 
 std::unique_ptr<WebApp> gApp;
-bool gTextsIn = false;  // the page has handed every content file over
 
 // The page fetches the texts while the splash runs, and the splash and the menu read none of
 // them; but every way off the menu leads to a screen that does, and each table is read once.
@@ -344,7 +343,7 @@ bool gTextsIn = false;  // the page has handed every content file over
 // nothing with it) waits, and goes through in order when they come; a press that waits shows
 // the loading indication.
 void holdUntilTextsIn(WebApp& w) {
-  if (gTextsIn || w.input.empty() || w.rt.currentScreen() == screen::kSplash) return;
+  if (w.input.empty() || allContentIn() || w.rt.currentScreen() == screen::kSplash) return;
   using T = InputEvent::Type;
   for (const InputEvent& e : w.input) {
     if (e.type == T::PointerDown || e.type == T::KeyDown || e.type == T::Activate) js_waiting_for_texts(1);
@@ -542,7 +541,6 @@ EMSCRIPTEN_KEEPALIVE void sel_content(const char* file) {
 // Every content file is in: the input that waited for them goes through.
 EMSCRIPTEN_KEEPALIVE void sel_texts_in() {
   sel::allContentReceived();
-  sel::gTextsIn = true;
   if (!sel::gApp || sel::gApp->held.empty()) return;
   sel::WebApp& w = *sel::gApp;
   w.input.insert(w.input.begin(), w.held.begin(), w.held.end());
