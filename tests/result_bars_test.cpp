@@ -103,7 +103,7 @@ TEST(TestProgressLabel, ShowsTheHeadingsNumberOutOfTheTest) {
   };
   const Row rows[] = {{"r_tes_mbti", 1, "1 / 60"},     {"r_tes_mbti", 37, "37 / 60"},
                       {"r_tes1", 40, "40 / 40"},       {"r_tes1", 1, "1 / 40"},
-                      {"r_kokologi_tes", 4, "Cerita 4 / 21"}, {"r_kokologi_tes", 21, "Cerita 21 / 21"}};
+                      {"r_kokologi_tes", 4, "4 / 21"},   {"r_kokologi_tes", 21, "21 / 21"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.screen);
     Session s;
@@ -313,7 +313,7 @@ TEST(ResultCards, CarryTheResultItsNicknameTheBarsAndTheAppsName) {
        {"Dua temperamen atau lebih sama kuatnya", "38%", "13%"},
        "SELVARIN-TEMPERAMEN"},
       {{"r_hasil3", "", {}, {}, 7, 2},
-       {"SELVARIN", "Hasil Kokology", "Cerita 7 dari 21", "Jawaban saya", *&kokologyStory(7)->answers[1]},
+       {"SELVARIN", "Hasil Kokology", "Pernyataan 7 dari 21", "Jawaban saya", *&kokologyStory(7)->answers[1]},
        "SELVARIN-Kokology-7"},
   };
   for (const Row& r : rows) {
@@ -352,6 +352,36 @@ TEST(ResultCards, EveryKokologyReadingFitsThePanel) {
       }
     }
   }
+}
+
+// On the card an answer stands alone, without its story: the endings of an unfinished sentence
+// begin with a capital, the jar's bare numbers read as percentages, the rest stays as written.
+TEST(ResultCards, AKokologyAnswerReadsAsALineOfItsOwn) {
+  struct Row {
+    int story, answer;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {9, 1, "25%"},
+      {9, 4, "100%"},
+      {11, 1, "R" + kokologyStory(11)->answers[0].substr(1)},
+      {12, 3, "S" + kokologyStory(12)->answers[2].substr(1)},
+      {21, 2, kokologyStory(21)->answers[1]},
+      {7, 1, kokologyStory(7)->answers[0]},
+  };
+  Session s;
+  toMenu(s);
+  s.rt.goToScreen("r_hasil3");
+  s.frame();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.story) + " " + std::to_string(r.answer));
+    s.app.state.soal = r.story;
+    s.app.state.jawab = r.answer;
+    const ShareCard card = makeCard(s.app, kokologyCard(), s.rt.layouts());
+    EXPECT_TRUE(cardDrew(card, r.shown)) << r.shown;
+  }
+  EXPECT_EQ(cardAnswer(11, ""), "") << "nothing to capitalise, nothing to add";
+  EXPECT_EQ(cardAnswer(9, ""), "");
 }
 
 // Nothing to show, no control: an interpretation without an entry, a temperament screen

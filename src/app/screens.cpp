@@ -90,8 +90,8 @@ ScreenDef menu(App& app) {
 
 // --- MBTI: the test, its result and the three description pages -----------------------------
 
-Placement progress(App& app, int total, std::string prefix, ProgressLook look) {
-  return place<TestProgress>(app, kProgressX, kProgressY, total, std::move(prefix), look);
+Placement progress(App& app, int total, ProgressLook look) {
+  return place<TestProgress>(app, kProgressX, kProgressY, total, look);
 }
 
 Placement share(App& app, CardMaker card) { return place<ShareButton>(app, kTopRightX, kMenuY, std::move(card)); }
@@ -101,7 +101,7 @@ ScreenDef mbtiTest(App& app) {
   s.elements.push_back(place<MbtiAnswerBoxA>(app, 960, 420));
   s.elements.push_back(place<MbtiAnswerBoxB>(app, 960, 700));
   s.elements.push_back(place<MbtiTestControl>(app, 0, 0));
-  s.elements.push_back(progress(app, kMbtiItems, "", {kTeal, kTeal, 0.18f, kBlack}));
+  s.elements.push_back(progress(app, kMbtiItems, {kTeal, kTeal, 0.18f, kBlack}));
   return s;
 }
 
@@ -131,7 +131,7 @@ ScreenDef temperamentTest(App& app) {
   s.elements.push_back(place<TemperamentAnswerTileC>(app, 960, 660));
   s.elements.push_back(place<TemperamentAnswerTileD>(app, 960, 870));
   s.elements.push_back(place<TemperamentTestControl>(app, 0, 0));
-  s.elements.push_back(progress(app, kTemperamentItems, "", {kCoral, kCoral, 0.18f, kBlack}));
+  s.elements.push_back(progress(app, kTemperamentItems, {kCoral, kCoral, 0.18f, kBlack}));
   return s;
 }
 
@@ -155,7 +155,7 @@ ScreenDef kokologyStory(App& app) {
   s.elements.push_back(place<KokologyAnswerButton>(app, 1420, 770, 4));
   s.elements.push_back(place<KokologyStoryControl>(app, 0, 0));
   // White on the story's dark band, like the heading.
-  s.elements.push_back(progress(app, kKokologyStories, "Cerita ", {kWhite, kWhite, 0.25f, kWhite}));
+  s.elements.push_back(progress(app, kKokologyStories, {kWhite, kWhite, 0.25f, kWhite}));
   return s;
 }
 

@@ -128,6 +128,14 @@ std::string cardReading(std::string_view meaning) {
   return std::string(meaning.substr(from, to - from + 1));
 }
 
+std::string cardAnswer(int story, std::string_view answer) {
+  constexpr int kPercentStory = 9;  // the jar: how full, in per cent
+  std::string shown(answer);
+  if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z') shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+  if (story == kPercentStory && !shown.empty()) shown += '%';
+  return shown;
+}
+
 namespace {
 
 constexpr std::uint32_t kVioletFace = 0xEDE7FB;
@@ -137,7 +145,7 @@ void drawKokologyCard(const App& app, Canvas& c) {
   const KokologyStory* story = kokologyStory(soal);
   const std::string* meaning = kokologyMeaning(soal, jawab);
   if (!story || !meaning) return;
-  const std::string& answer = story->answers[static_cast<std::size_t>(jawab - 1)];
+  const std::string answer = cardAnswer(soal, story->answers[static_cast<std::size_t>(jawab - 1)]);
   const std::string reading = cardReading(*meaning);
   constexpr float kAnswerStep = 40, kReadingStep = 46;
   const TextStyle answerStyle{FontId::Soal, kInk, HAlign::Center, VAlign::Middle, 800, kAnswerStep};

@@ -67,5 +67,9 @@ void nextKokologyStory(App& app);
 [[nodiscard]] CardMaker kokologyCard();
 // An interpretation as the card shows it: without the breaks and the indent around it.
 [[nodiscard]] std::string cardReading(std::string_view meaning);
+// An answer of `story` as the card shows it, a line of its own: an answer that completes the
+// story's last sentence ("ruangan penuh buku ...") begins with a capital there, and the bare
+// numbers of the jar story read as the percentages they are ("25%").
+[[nodiscard]] std::string cardAnswer(int story, std::string_view answer);
 
 }  // namespace sel

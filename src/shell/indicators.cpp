@@ -5,7 +5,7 @@
 namespace sel {
 
 std::string TestProgress::text() const {
-  return prefix_ + std::to_string(app_.state.soal) + " / " + std::to_string(total_);
+  return std::to_string(app_.state.soal) + " / " + std::to_string(total_);
 }
 
 void TestProgress::drawLate(Canvas& c) const {

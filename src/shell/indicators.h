@@ -15,18 +15,17 @@ struct ProgressLook {
   std::uint32_t text;
 };
 
-// The item on show (`soal`) out of `total`, as "PREFIX N / TOTAL" with a bar beside it; the
-// element stands at the bar's middle, the label ends left of the bar.
+// The item on show (`soal`) out of `total`, as "N / TOTAL" with a bar beside it; the element
+// stands at the bar's middle, the label ends left of the bar.
 class TestProgress final : public AppElement {
  public:
-  TestProgress(App& app, int total, std::string prefix, ProgressLook look)
-      : AppElement("TestProgress", app), total_(total), prefix_(std::move(prefix)), look_(look) {}
+  TestProgress(App& app, int total, ProgressLook look)
+      : AppElement("TestProgress", app), total_(total), look_(look) {}
   void drawLate(Canvas& c) const override;
   [[nodiscard]] std::string text() const;
 
  private:
   int total_;
-  std::string prefix_;
   ProgressLook look_;
 };
 

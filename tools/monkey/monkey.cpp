@@ -129,9 +129,8 @@ bool wholeNumberThen(std::string_view rest, bool percent) {
   return true;
 }
 
-// A test's progress or a page's place: "N / TOTAL", after "Cerita " on the Kokology story.
+// A test's progress or a page's place: "N / TOTAL".
 bool progressText(std::string_view t) {
-  if (t.starts_with("Cerita ")) t.remove_prefix(7);
   const std::size_t slash = t.find(" / ");
   return slash != std::string_view::npos && wholeNumberThen(t.substr(0, slash), false) &&
          wholeNumberThen(t.substr(slash + 3), false);
