@@ -213,7 +213,7 @@ TEST(Semantics, ADialogIsADialogWithItsButtonsAndThePromptItsNumberField) {
   ASSERT_NE(field, p.dialog.end());
   EXPECT_EQ(field->value, "0");
   EXPECT_EQ(focusedName(r), "OK");
-  EXPECT_TRUE(has(r, Role::Button, "Minus"));
+  EXPECT_TRUE(has(r, Role::Button, "Tanda minus"));
   EXPECT_TRUE(has(r, Role::Button, "HAPUS"));
 }
 

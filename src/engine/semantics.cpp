@@ -122,7 +122,7 @@ std::vector<SemanticNode> describeDialog(const Dialogs& dialogs) {
   for (const Dialogs::ButtonRect& b : dialogs.buttons()) {
     const RectCmd& r = b.rect;
     // The minus key shows a bare sign, which screen readers speak in as many ways as there are.
-    const std::string name = b.button == Dialogs::Button::Minus ? "Minus" : b.caption;
+    const std::string name = b.button == Dialogs::Button::Minus ? "Tanda minus" : b.caption;
     out.push_back({SemanticNode::Role::Button, name, {}, {r.x, r.y, r.x + r.w, r.y + r.h}, dialogButtonId(b.button), false});
   }
   return out;
