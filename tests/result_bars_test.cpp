@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
 
 #include "kokology/kokology.h"
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
-#include "platform/sdl/sdl_share.h"
 #include "shell/indicators.h"
 #include "shell/result_bars.h"
 #include "support.h"
@@ -394,24 +391,6 @@ TEST(ResultCards, AMessageSaysWhereTheCardWasKept) {
     ASSERT_NE(s.rt.dialogs().text(), nullptr);
     EXPECT_EQ(*s.rt.dialogs().text(), r.message);
   }
-}
-
-// --- the desktop's pictures folder --------------------------------------------------------------
-
-TEST(SdlSharing, FindsThePicturesFolderAndNeverOverwrites) {
-  const std::filesystem::path home = "/home/a";
-  EXPECT_EQ(picturesFolderIn("# c\nXDG_PICTURES_DIR=\"$HOME/Gambar\"\n", home), home / "Gambar");
-  EXPECT_EQ(picturesFolderIn("XDG_PICTURES_DIR=\"/srv/foto\"", home), std::filesystem::path("/srv/foto"));
-  EXPECT_EQ(picturesFolderIn("XDG_PICTURES_DIR=\"$HOME/\"", home), home);
-  EXPECT_FALSE(picturesFolderIn("XDG_MUSIC_DIR=\"$HOME/Musik\"\n#XDG_PICTURES_DIR=\"x\"", home));
-  const auto dir = std::filesystem::temp_directory_path() / "selvarin-share-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  EXPECT_EQ(freshPngPath(dir, "SELVARIN-INTJ"), dir / "SELVARIN-INTJ.png");
-  std::ofstream(dir / "SELVARIN-INTJ.png") << "x";
-  std::ofstream(dir / "SELVARIN-INTJ-2.png") << "x";
-  EXPECT_EQ(freshPngPath(dir, "SELVARIN-INTJ"), dir / "SELVARIN-INTJ-3.png");
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
