@@ -64,13 +64,21 @@ std::optional<std::string> shortenedToLines(LayoutCache& layouts, const std::str
   const Layout& layout = layouts.get(style.font, text, style.wrapWidth);
   if (layout.lines.size() <= maxLines || maxLines < 2) return std::nullopt;
   std::string out;
-  for (std::size_t k = 0; k + 2 < maxLines; ++k) out += layout.lines[k].text + "\n";
-  std::string cut = layout.lines[maxLines - 2].text;
-  while (!cut.empty() && measureLine(layouts.metrics(), style.font, cut + std::string(kEllipsis)) > style.wrapWidth) {
-    while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
-    if (!cut.empty()) cut.pop_back();
+  for (std::size_t k = 0; k + 2 < maxLines; ++k) {
+    out += layout.lines[k].text;
+    out += '\n';
   }
-  out += cut + std::string(kEllipsis) + "\n" + layout.lines.back().text;
+  // The line before the cut loses letters from its end until it holds the ellipsis too.
+  std::string cut = layout.lines[maxLines - 2].text;
+  cut += kEllipsis;
+  while (cut.size() > kEllipsis.size() && measureLine(layouts.metrics(), style.font, cut) > style.wrapWidth) {
+    std::size_t at = cut.size() - kEllipsis.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(cut[at]) & 0xC0) == 0x80) --at;
+    cut.erase(at, cut.size() - kEllipsis.size() - at);
+  }
+  out += cut;
+  out += '\n';
+  out += layout.lines.back().text;
   return out;
 }
 

@@ -158,7 +158,8 @@ NewFile writeNewPng(const fs::path& folder, std::string_view name,
       ::fsync(dir.get());  // the new name itself on the disk; the card is whole either way
       return {folder / final, {}};
     }
-    if (errno != EEXIST) return fail(errno == ENAMETOOLONG ? "no free name is left" : "cannot name the file: " + errnoText(errno));
+    if (errno == ENAMETOOLONG) break;
+    if (errno != EEXIST) return fail(errnoText(errno));
   }
   return fail("no free name is left");
 }
