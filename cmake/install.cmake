@@ -20,6 +20,8 @@ install(FILES tests/scripts/menu_tour.txt DESTINATION ${share}/scripts)
 install(FILES ${SELVARIN_BUILD_ASSET_DIR}/fonts/COPYRIGHT-Noto.txt DESTINATION share/doc/selvarin)
 
 set(CPACK_GENERATOR DEB)
+# The settings reach cpack as they were given (a quote in the contact included).
+set(CPACK_VERBATIM_VARIABLES TRUE)
 set(CPACK_PACKAGE_NAME selvarin)
 set(CPACK_PACKAGE_VENDOR "SELVARIN")
 set(CPACK_PACKAGE_CONTACT "SELVARIN <${SELVARIN_CONTACT}>")

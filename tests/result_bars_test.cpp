@@ -4,13 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
-#include <fstream>
 
 #include "kokology/kokology.h"
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
-#include "platform/sdl/sdl_share.h"
 #include "shell/indicators.h"
 #include "shell/result_bars.h"
 #include "support.h"
@@ -426,22 +423,41 @@ TEST(ResultCards, AMessageSaysWhereTheCardWasKept) {
   }
 }
 
-// --- the desktop's pictures folder --------------------------------------------------------------
-
-TEST(SdlSharing, FindsThePicturesFolderAndNeverOverwrites) {
-  const std::filesystem::path home = "/home/a";
-  EXPECT_EQ(picturesFolderIn("# c\nXDG_PICTURES_DIR=\"$HOME/Gambar\"\n", home), home / "Gambar");
-  EXPECT_EQ(picturesFolderIn("XDG_PICTURES_DIR=\"/srv/foto\"", home), std::filesystem::path("/srv/foto"));
-  EXPECT_EQ(picturesFolderIn("XDG_PICTURES_DIR=\"$HOME/\"", home), home);
-  EXPECT_FALSE(picturesFolderIn("XDG_MUSIC_DIR=\"$HOME/Musik\"\n#XDG_PICTURES_DIR=\"x\"", home));
-  const auto dir = std::filesystem::temp_directory_path() / "selvarin-share-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  EXPECT_EQ(freshPngPath(dir, "SELVARIN-INTJ"), dir / "SELVARIN-INTJ.png");
-  std::ofstream(dir / "SELVARIN-INTJ.png") << "x";
-  std::ofstream(dir / "SELVARIN-INTJ-2.png") << "x";
-  EXPECT_EQ(freshPngPath(dir, "SELVARIN-INTJ"), dir / "SELVARIN-INTJ-3.png");
-  std::filesystem::remove_all(dir);
+// However long the path, the message's lines stay inside its panel and above OK, and still show
+// where the path starts and the file it ends in.
+TEST(ResultCards, ALongPathStaysInsideTheMessage) {
+  std::string deep = "/home/a";
+  while (deep.size() < 940) deep += "/folder-" + std::to_string(deep.size());
+  for (const std::string& folder : {std::string("/home/a/Gambar"), deep, deep + std::string(400, 'x')}) {
+    const std::string path = folder + "/SELVARIN-MBTI-INFJ.png";
+    SCOPED_TRACE(path.size());
+    Session s;
+    s.sharing.outcome = {ShareOutcome::Kind::Saved, path};
+    shareOn(s, {"r_hasil", "INFJ", {9, 6, 3, 12, 7, 8, 15, 0}, {}, 1, 0});
+    s.frame({});
+    const RectCmd panel = s.rt.dialogs().panel();
+    const RectCmd ok = s.rt.dialogs().buttons().front().rect;
+    const FontMetrics& m = s.rt.layouts().metrics();
+    std::vector<PlacedLine> lines;
+    for (const DrawCmd& c : s.rt.drawList()) {
+      if (c.pass == Pass::Dialog && c.kind == DrawCmd::Kind::Text && c.text.lines.front().text != "OK") lines = c.text.lines;
+    }
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front().text, "Kartu hasil Anda sudah disimpan di:");
+    EXPECT_TRUE(lines.back().text.ends_with("SELVARIN-MBTI-INFJ.png")) << lines.back().text;
+    EXPECT_EQ(lines[1].text.substr(0, 8), "/home/a/");
+    std::string shown;
+    for (const PlacedLine& l : lines) {
+      EXPECT_GE(l.x, panel.x);
+      EXPECT_LE(l.x + l.width, panel.x + panel.w);
+      EXPECT_GE(l.baseline - m.ascent(FontId::Soal), panel.y);
+      EXPECT_LE(l.baseline - m.descent(FontId::Soal), ok.y) << l.text;
+      if (&l != &lines.front()) shown += l.text;
+    }
+    // What fits is shown whole; what does not is cut once, in the middle, with an ellipsis.
+    if (folder.size() < 100) EXPECT_EQ(shown, path);
+    else EXPECT_NE(shown.find("\xE2\x80\xA6"), std::string::npos);
+  }
 }
 
 }  // namespace

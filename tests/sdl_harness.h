@@ -1,11 +1,15 @@
 #pragma once
 // The SDL window under test, driven by SDL events pushed into its queue: the offscreen video
 // driver, dummy audio and SDL's software renderer, so it runs anywhere without a display. The
-// app is put together as main does it, with an AdTap between it and the simulated ad service.
+// app is put together as main does it, with an AdTap between it and the simulated ad service,
+// and with cards saved into a folder of the test's own (never the user's pictures).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,6 +18,7 @@
 #include "monkey/invariants.h"
 #include "platform/recording/recording.h"
 #include "platform/sdl/sdl_window.h"
+#include "temp_folder.h"
 
 namespace sel {
 
@@ -34,18 +39,31 @@ class SdlWindow : public ::testing::Test {
     // The tap passes every ad call through unchanged; the soak reads what went by. Links are
     // recorded rather than handed to the desktop, which would start a browser for each.
     tap_ = std::make_unique<AdTap>(app_->adService());
+    sharing_ = std::make_unique<SdlSharing>(*fonts_, assetDir() / "sprites", pictures_.path());
     const Services window = app_->services();
-    assembly_ = std::make_unique<AppAssembly>(Services{window.audio, links_, window.device, window.sharing}, *tap_, *fonts_);
+    assembly_ = std::make_unique<AppAssembly>(Services{window.audio, links_, window.device, *sharing_}, *tap_, *fonts_);
     app_->attach(assembly_->runtime());
     assembly_->start();
   }
   void TearDown() override {
+    expectWholeCards();
     assembly_.reset();
     tap_.reset();
+    sharing_.reset();
     app_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
+  }
+
+  // Every card a test saved is a whole PNG.
+  void expectWholeCards() const {
+    for (const auto& e : std::filesystem::directory_iterator(pictures_.path())) {
+      std::ifstream in(e.path(), std::ios::binary);
+      const std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      EXPECT_TRUE(png.size() > 20 && png.compare(0, 4, "\x89PNG") == 0 && png.compare(png.size() - 8, 4, "IEND") == 0)
+          << e.path() << " is not a whole card";
+    }
   }
 
   void run(int frames) {
@@ -148,6 +166,8 @@ class SdlWindow : public ::testing::Test {
   std::unique_ptr<FontSet> fonts_;
   std::unique_ptr<WindowedApp> app_;
   RecordingBrowser links_;
+  test::TempFolder pictures_{"selvarin-pictures"};
+  std::unique_ptr<SdlSharing> sharing_;
   std::unique_ptr<AdTap> tap_;
   std::unique_ptr<AppAssembly> assembly_;
 };

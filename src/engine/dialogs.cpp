@@ -41,6 +41,7 @@ struct Fit {
 };
 
 constexpr float kMargin = 20;
+constexpr float kButtonTop = 640;  // of the buttons of a message or a question
 
 Fit fitFor(Dialogs::Kind kind, float bottomInset) {
   const RectCmd ref = panelRect(kind);
@@ -50,6 +51,35 @@ Fit fitFor(Dialogs::Kind kind, float bottomInset) {
   if (ref.y + ref.h <= roomBottom) return {ref.y, ref.y, 1};
   if (ref.h <= room) return {ref.y, roomBottom - ref.h, 1};
   return {ref.y, kMargin, room / ref.h};
+}
+
+// A message or question with more lines than its room between the panel's top and the buttons
+// keeps its first lines and its last one; the line before the cut ends in an ellipsis. A long
+// path so still shows where it starts and the file it ends in. The lines come back already
+// broken, to be drawn without wrapping again; nothing changes for a text that fits.
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+
+std::optional<std::string> shortenedToLines(LayoutCache& layouts, const std::string& text, const TextStyle& style,
+                                            std::size_t maxLines) {
+  const Layout& layout = layouts.get(style.font, text, style.wrapWidth);
+  if (layout.lines.size() <= maxLines || maxLines < 2) return std::nullopt;
+  std::string out;
+  for (std::size_t k = 0; k + 2 < maxLines; ++k) {
+    out += layout.lines[k].text;
+    out += '\n';
+  }
+  // The line before the cut loses letters from its end until it holds the ellipsis too.
+  std::string cut = layout.lines[maxLines - 2].text;
+  cut += kEllipsis;
+  while (cut.size() > kEllipsis.size() && measureLine(layouts.metrics(), style.font, cut) > style.wrapWidth) {
+    std::size_t at = cut.size() - kEllipsis.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(cut[at]) & 0xC0) == 0x80) --at;
+    cut.erase(at, cut.size() - kEllipsis.size() - at);
+  }
+  out += cut;
+  out += '\n';
+  out += layout.lines.back().text;
+  return out;
 }
 
 Dialogs::Button digitButton(int d) {
@@ -284,11 +314,11 @@ std::vector<Dialogs::ButtonRect> Dialogs::buttons() const {
   const Kind kind = queue_.front().kind;
   switch (kind) {
     case Kind::Message:
-      out.push_back({Button::Ok, centred(kCx, 690, 300, 100, 50, kPrimary), "OK"});
+      out.push_back({Button::Ok, centred(kCx, kButtonTop + 50, 300, 100, 50, kPrimary), "OK"});
       break;
     case Kind::Question:
-      out.push_back({Button::No, centred(kCx - 200, 690, 300, 100, 50, kSecondary), "TIDAK"});
-      out.push_back({Button::Yes, centred(kCx + 200, 690, 300, 100, 50, kPrimary), "YA"});
+      out.push_back({Button::No, centred(kCx - 200, kButtonTop + 50, 300, 100, 50, kSecondary), "TIDAK"});
+      out.push_back({Button::Yes, centred(kCx + 200, kButtonTop + 50, 300, 100, 50, kPrimary), "YA"});
       break;
     case Kind::Prompt: {
       for (int d = 1; d <= 9; ++d) {
@@ -351,7 +381,17 @@ void Dialogs::draw(Canvas& c) const {
     TextStyle field{FontId::Big, d.fresh ? kPrimary : kBlack, HAlign::Center, VAlign::Middle};
     c.text(kCx, fit.y(210), shownEntry, field);
   } else {
-    c.text(kCx, fit.y(480), d.text, body);
+    // The block is centred on 480; it keeps clear of the buttons below by a margin.
+    const float centre = fit.y(480);
+    const float room = 2 * (fit.y(kButtonTop - kMargin) - centre);
+    const auto lines = static_cast<std::size_t>(std::max(room / body.lineSpacing, 1.f));
+    if (const auto shortened = shortenedToLines(c.layouts(), d.text, body, lines)) {
+      TextStyle unwrapped = body;
+      unwrapped.wrapWidth = -1;
+      c.text(kCx, centre, *shortened, unwrapped);
+    } else {
+      c.text(kCx, centre, d.text, body);
+    }
   }
   for (const auto& b : buttons()) {
     RectCmd r = b.rect;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "asset_manifest.h"  // the sound names, kSndButton and the rest
+#include "build_settings.h"  // SELVARIN_STORE_HOST, SELVARIN_CONTACT
 #include "engine/element.h"
 #include "engine/runtime.h"
 #include "engine/services.h"

@@ -93,7 +93,9 @@ def main():
     display = ":71"
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    # A card saved on the way goes into a folder of this run's own, never the user's pictures.
+    pictures = tempfile.mkdtemp()
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", XDG_PICTURES_DIR=pictures)
     env.pop("SDL_VIDEODRIVER", None)
     env.pop("SDL_RENDER_DRIVER", None)
     os.environ["DISPLAY"] = display
@@ -162,6 +164,7 @@ def main():
             os.unlink(page.name)
     xvfb.terminate()
     xvfb.wait()
+    shutil.rmtree(pictures, ignore_errors=True)
 
     print(f"real window 1280 x 720 under Xvfb, {seconds:.0f} s per reading")
     print(f"  animated menu:          {menu_cpu:5.1f} % of a core, {menu_rss:5.1f} MiB resident")

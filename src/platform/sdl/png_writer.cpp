@@ -7,13 +7,6 @@
 namespace sel {
 namespace {
 
-struct File {
-  std::FILE* f;
-  ~File() {
-    if (f) std::fclose(f);
-  }
-};
-
 // libpng reports a fault by a long jump; the message is kept for the caller.
 void onError(png_structp png, png_const_charp message) {
   *static_cast<std::string*>(png_get_error_ptr(png)) = message;
@@ -24,18 +17,13 @@ void onWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
+bool writePng(SDL_Surface* surface, std::FILE* out, std::string& why) {
   const SDL_PixelFormat* fmt = surface->format;
   // The byte order in memory of the two 32-bit layouts the app draws into.
   const bool bgrx = fmt->format == SDL_PIXELFORMAT_ARGB8888 || fmt->format == SDL_PIXELFORMAT_XRGB8888;
   const bool rgbx = fmt->format == SDL_PIXELFORMAT_ABGR8888 || fmt->format == SDL_PIXELFORMAT_XBGR8888;
   if (!bgrx && !rgbx) {
-    why = "cannot write " + path + ": an unexpected pixel layout";
-    return false;
-  }
-  File file{std::fopen(path.c_str(), "wb")};
-  if (!file.f) {
-    why = "cannot write " + path;
+    why = "an unexpected pixel layout";
     return false;
   }
   std::string fault;
@@ -43,15 +31,15 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    why = "cannot write " + path + ": out of memory";
+    why = "out of memory";
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    why = "cannot write " + path + ": " + fault;
+    why = fault;
     return false;
   }
-  png_init_io(png, file.f);
+  png_init_io(png, out);
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w), static_cast<png_uint_32>(surface->h), 8,
@@ -72,11 +60,27 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.f) != 0) {
-    why = "cannot write " + path;
+  // The last rows may still sit in the stream's buffer: a full disk shows on the flush.
+  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+    why = "the file could not be written whole";
     return false;
   }
   return true;
+}
+
+bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    why = "cannot write " + path;
+    return false;
+  }
+  bool ok = writePng(surface, file, why);
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    why = "the file could not be written whole";
+  }
+  if (!ok) why = "cannot write " + path + ": " + why;
+  return ok;
 }
 
 }  // namespace sel

@@ -4,10 +4,15 @@
 // is left out: a frame is opaque.
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 
 namespace sel {
 
+// Writes the file at `path`, replacing what was there (a shot goes where its script says).
 bool writePng(SDL_Surface* surface, const std::string& path, std::string& why);
+// Writes the PNG into `out` and flushes it; closing the stream is the caller's. True only when
+// every byte reached the stream's file.
+bool writePng(SDL_Surface* surface, std::FILE* out, std::string& why);
 
 }  // namespace sel
