@@ -79,7 +79,7 @@ void NeighbourLink::onReleaseOver() {
 
 void NeighbourLink::drawLate(Canvas& c) const {
   drawSelf(c);
-  c.text(x - kNeighbourTextShift, y, noteText("neighbour", "label", label()), {FontId::Small, kOcean, HAlign::Center, VAlign::Middle});
+  c.text(x, y, noteText("neighbour", "label", label()), {FontId::Small, kOcean, HAlign::Center, VAlign::Middle});
 }
 
 ElementSemantics NeighbourLink::semantics() const {

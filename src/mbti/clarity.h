@@ -39,7 +39,6 @@ inline constexpr float kNoteBelowBar = 56;
 inline constexpr float kNoteLeft = 1275;   // the clarity word's left edge
 inline constexpr float kNoteRight = 1785;  // the type next door's right edge
 inline constexpr float kNeighbourChipWidth = 340;
-inline constexpr float kNeighbourTextShift = 14;  // left of the chip's middle, clear of its arrow
 
 // The clarity word of one dimension, left under its bar.
 class ClarityNote final : public AppElement {

@@ -963,15 +963,12 @@ def explain_button():
 
 
 def neighbour_chip():
-    """A light pill with an ocean edge and a small arrow at its right end; the app writes the
-    type next door on it."""
+    """A light pill with an ocean edge; the app writes the type next door on it."""
     svg = Svg(340, 64)
     x, y, w, h = 3, 3, 334, 54
     svg.el("path", d=rrect_d(x, y + 4, w, h, h / 2), fill=shade(OCEAN, 0.3), fill_opacity=0.16)
     svg.el("path", d=rrect_d(x + 1.5, y + 1.5, w - 3, h - 3, h / 2 - 1.5), fill=tint(OCEAN, 0.9),
            stroke=OCEAN, stroke_width=3)
-    ax, ay = x + w - 18, y + h / 2
-    stroke(svg, line_d([(ax - 7, ay - 9), (ax + 1, ay), (ax - 7, ay + 9)]), OCEAN, 4)
     return svg
 
 
