@@ -229,7 +229,9 @@ TEST(ResultNotes, EveryTextInItsForm) {
   for (const char* type : {"ENFJ", "ESFJ", "ISTJ", "INTP"}) {
     const std::string label = noteText("neighbour", "label", type);
     EXPECT_LE(layoutText(s.fonts, FontId::Small, label, -1).width, 340 - 2 * 24) << label;
-    EXPECT_LE(chars(noteText("neighbour", "name", type)), 90u);
+    // What a screen reader says holds what is written on the chip.
+    EXPECT_EQ(noteText("neighbour", "name", type).rfind(label, 0), 0u) << label;
+    EXPECT_LE(chars(noteText("neighbour", "name", type)), 100u);
   }
   for (const char* result : {"mbti", "temperament"}) {
     SCOPED_TRACE(result);

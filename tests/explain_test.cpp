@@ -117,6 +117,12 @@ TEST(ResultNotes, AThinLetterNamesTheTypeNextDoorWhosePagesOpenFromIt) {
   EXPECT_GT(link->y, dimensionBarY(150, 0));
   EXPECT_LT(link->box().bottom, dimensionBarY(150, 1) - 25);
 
+  // The chip is a control of the screen, named by its words and what it opens.
+  const std::vector<const SemanticNode*> controls = s.rt.semantics().controls();
+  EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [](const SemanticNode* n) {
+    return n->name == noteText("neighbour", "name", "ESTJ");
+  }));
+
   tapElement(s, *link);
   s.frames(3);
   EXPECT_EQ(s.rt.currentScreen(), "r_arti");
