@@ -9,6 +9,7 @@
 #include "content/content.h"
 #include "mbti/scoring_key.h"
 #include "script/session.h"
+#include "shell/explain.h"
 #include "types/descriptions.h"
 
 namespace sel {
@@ -201,6 +202,48 @@ TEST(TypeDescriptions, EveryPageFitsOnTheScreen) {
         EXPECT_LT(adviceBottom + 20, professionsTop);
       }
     }
+  }
+}
+
+// The notes beside the results: four short, distinct words for the bands; the type next door
+// with its place for the type once, on its chip for the widest code; two explanations of one
+// paragraph each, with a name for their controls.
+TEST(ResultNotes, EveryTextInItsForm) {
+  const Entries& notes = resultNotes();
+  std::set<std::string> seen;
+  for (const char* band : {"tie", "slight", "moderate", "clear"}) {
+    SCOPED_TRACE(band);
+    ASSERT_TRUE(notes.at("clarity").contains(band));
+    const std::string& w = notes.at("clarity").at(band);
+    EXPECT_GE(chars(w), 4u);
+    EXPECT_LE(chars(w), 10u);
+    EXPECT_EQ(w.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << "one lower-case word: " << w;
+    EXPECT_TRUE(seen.insert(w).second) << "repeated: " << w;
+  }
+  Session s;
+  for (const char* field : {"label", "name"}) {
+    const std::string& t = notes.at("neighbour").at(field);
+    EXPECT_NE(t.find("{type}"), std::string::npos) << field;
+    EXPECT_EQ(t.find("{type}"), t.rfind("{type}")) << field;
+  }
+  for (const char* type : {"ENFJ", "ESFJ", "ISTJ", "INTP"}) {
+    const std::string label = noteText("neighbour", "label", type);
+    EXPECT_LE(layoutText(s.fonts, FontId::Small, label, -1).width, 340 - 2 * 24) << label;
+    // What a screen reader says holds what is written on the chip.
+    EXPECT_EQ(noteText("neighbour", "name", type).rfind(label, 0), 0u) << label;
+    EXPECT_LE(chars(noteText("neighbour", "name", type)), 100u);
+  }
+  for (const char* result : {"mbti", "temperament"}) {
+    SCOPED_TRACE(result);
+    const std::string explain = notes.at(result).at("explain");
+    EXPECT_EQ(explain.find_first_of("\r\n"), std::string::npos) << "one paragraph";
+    EXPECT_GE(chars(explain), 160u);
+    EXPECT_LE(chars(explain), 360u);
+    EXPECT_GE(words(explain), 25);
+    EXPECT_EQ(explain.back(), '.');
+    const std::string& control = notes.at(result).at("control");
+    EXPECT_GE(chars(control), 8u);
+    EXPECT_LE(chars(control), 60u);
   }
 }
 

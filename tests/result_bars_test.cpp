@@ -177,7 +177,8 @@ std::vector<Box> boxesOf(const Session& s, const DrawList& list) {
   return out;
 }
 
-constexpr std::string_view kAdded[] = {"TestProgress", "PageIndicator", "ShareButton"};
+constexpr std::string_view kAdded[] = {"TestProgress", "PageIndicator", "ShareButton", "ClarityNote", "NeighbourLink",
+                                       "ExplainButton"};
 
 bool added(std::string_view cls) {
   return std::find(std::begin(kAdded), std::end(kAdded), cls) != std::end(kAdded);

@@ -161,7 +161,8 @@ TEST(Semantics, TheAnswerBoxesAreNamedByTheStatementsTheyShow) {
   EXPECT_EQ(s.rt.semantics().controls()[1]->name, spokenText(mbtiStatements()[1].a));
 }
 
-// The letters at the bars' ends only repeat the lines: the result reads as its lines and type.
+// The letters at the bars' ends only repeat the lines: the result reads as its lines and type,
+// with the clarity of a dimension that has answers beside its lines.
 TEST(Semantics, TheMbtiResultReadsAsItsLinesAndType) {
   Session s;
   toMenu(s);
@@ -174,11 +175,12 @@ TEST(Semantics, TheMbtiResultReadsAsItsLinesAndType) {
   for (const SemanticNode& n : s.rt.semantics().nodes) {
     if (n.role == Role::Text) texts.push_back(n.name);
   }
-  ASSERT_EQ(texts.size(), 9u);
+  ASSERT_EQ(texts.size(), 10u);
   EXPECT_EQ(texts[0], "INTROVERT (I) = 60%");
   EXPECT_EQ(texts[1], "EKTROVERT (E) = 40%");
-  EXPECT_EQ(texts[7], "PERCEIVING (P) = 0%");
-  EXPECT_EQ(texts[8], "INFP");
+  EXPECT_EQ(texts[2], "sedang");
+  EXPECT_EQ(texts[8], "PERCEIVING (P) = 0%");
+  EXPECT_EQ(texts[9], "INFP");
 }
 
 TEST(Semantics, TheTemperamentResultNamesTheCharacterAboveTheDetailButton) {

@@ -485,7 +485,7 @@ const MENU = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "s
 const SPLASH = ["bg_splash", "spr_splash"];
 const FIRST = [...MENU, ...SPLASH];
 const THEN = ["bg_mbti", "spr_mbti_box", "spr_menu_button", "bg_pages", "spr_detail_button", "spr_detail_label",
-              "spr_arrow_next", "spr_arrow_back", "spr_share_button", "bg_temperament", "spr_pplus_tile",
+              "spr_arrow_next", "spr_arrow_back", "spr_share_button", "spr_explain_button", "spr_neighbour_chip", "bg_temperament", "spr_pplus_tile",
               "spr_personality_char", "spr_temperament_info", "bg_kokology", "bg_kokology_story",
               "spr_kokology_answer", "bg_card", "bg_info", "bg_browser", "spr_type_button", "spr_temperament_button"];
 const AT_ONCE = 6;  // what a browser asks of one server at a time

@@ -3,8 +3,10 @@
 #include "ads/banner.h"
 #include "info/info.h"
 #include "kokology/kokology.h"
+#include "mbti/clarity.h"
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
+#include "shell/explain.h"
 #include "shell/indicators.h"
 #include "shell/menu.h"
 #include "shell/navigation.h"
@@ -105,10 +107,19 @@ ScreenDef mbtiTest(App& app) {
   return s;
 }
 
-// The percentage lines start at y 150; each dimension's bar stands right of its two lines.
+// The percentage lines start at y 150; each dimension's bar stands right of its two lines,
+// with its clarity and, when it is thin, the type next door under it; the explanation's
+// control below the last.
 ScreenDef mbtiResult(App& app) {
+  constexpr float kLinesY = 150;
   ScreenDef s = page(app, screen::kMbtiResult, "bg_mbti", {.detail = DetailAction{}});
-  s.elements.push_back(place<MbtiResultPanel>(app, kDesignWidth / 2, 150, MbtiPage::Result));
+  s.elements.push_back(place<MbtiResultPanel>(app, kDesignWidth / 2, kLinesY, MbtiPage::Result));
+  for (int d = 0; d < 4; ++d) {
+    const float noteY = dimensionBarY(kLinesY, d) + kNoteBelowBar;
+    s.elements.push_back(place<ClarityNote>(app, kNoteLeft, noteY, d));
+    s.elements.push_back(place<NeighbourLink>(app, kNoteRight - kNeighbourChipWidth / 2, noteY, d));
+  }
+  s.elements.push_back(place<ExplainButton>(app, kExplainX, kLinesY + kExplainBelowFirstLine, std::string("mbti")));
   s.elements.push_back(share(app, mbtiCard()));
   return withBanner(app, std::move(s));
 }
@@ -140,6 +151,9 @@ ScreenDef temperamentResult(App& app) {
   const DetailAction detail{openMeaningPage, [](const App& a) { return temperamentCharacterFrame(a.state.hasil); }};
   ScreenDef s = page(app, screen::kTemperamentResult, "bg_temperament", {.detail = detail});
   s.elements.insert(s.elements.begin() + 1, place<TemperamentResultPanel>(app, kDesignWidth / 2, 30));
+  // Level with the last share's bar, past its end.
+  s.elements.push_back(place<ExplainButton>(app, kTemperamentBarLeft + kTemperamentBarWidth + 60,
+                                            30 + kTemperamentLineStep * 3, std::string("temperament")));
   s.elements.push_back(share(app, temperamentCard()));
   return withBanner(app, std::move(s));
 }

@@ -145,6 +145,11 @@ const Entries& shareCardTexts() {
   return e;
 }
 
+const Entries& resultNotes() {
+  static const auto e = parseEntries(contentFile("result_notes.txt"));
+  return e;
+}
+
 const Entries& temperaments() {
   static const auto e = parseEntries(contentFile("temperaments.txt"));
   return e;

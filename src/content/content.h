@@ -45,5 +45,8 @@ struct TemperamentItem {
 [[nodiscard]] const Entries& temperaments();
 // The texts of the result cards and of the messages about them (share_card.txt).
 [[nodiscard]] const Entries& shareCardTexts();
+// The notes beside the results: the clarity words, the type next door and the explanations
+// (result_notes.txt).
+[[nodiscard]] const Entries& resultNotes();
 
 }  // namespace sel

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "content/content.h"
+#include "mbti/clarity.h"
 #include "mbti/scoring_key.h"
 #include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
@@ -96,12 +97,9 @@ void drawDimensionBar(Canvas& c, const AppState& st, int dimension, float y) {
 
 // Strict comparisons: a tie goes to E, N, F and P.
 void MbtiResultPanel::derive() {
-  const AppState& st = app_.state;
-  letters_[0] = st.i > st.e ? "I" : "E";
-  letters_[1] = st.s > st.n ? "S" : "N";
-  letters_[2] = st.t > st.f ? "T" : "F";
-  letters_[3] = st.j > st.p ? "J" : "P";
-  if (st.play == 1) app_.state.hasil = letters();
+  const std::string type = typeOfCounters(app_.state);
+  for (std::size_t k = 0; k < 4; ++k) letters_[k] = type.substr(k, 1);
+  if (app_.state.play == 1) app_.state.hasil = letters();
 }
 
 std::string MbtiResultPanel::letters() const {
@@ -117,10 +115,8 @@ void MbtiResultPanel::onStep() {
 void MbtiResultPanel::drawLate(Canvas& c) const {
   if (page_ != MbtiPage::Result) return;
   // A light sheet keeps the bars apart from the background's pattern.
-  c.rect({kDimensionBarLeft - 95, y - 10, kDimensionBarWidth + 190, kResultLineStep * 7 + 20, 36, kWhite, 0.7f});
-  for (int d = 0; d < 4; ++d) {
-    drawDimensionBar(c, app_.state, d, y + kResultLineStep * (2 * static_cast<float>(d) + 0.5f));
-  }
+  c.rect({kDimensionBarLeft - 95, y - 10, kDimensionBarWidth + 190, kExplainBelowFirstLine + 65, 36, kWhite, 0.7f});
+  for (int d = 0; d < 4; ++d) drawDimensionBar(c, app_.state, d, dimensionBarY(y, d));
 }
 
 void MbtiResultPanel::drawOverlay(Canvas& c) const {
@@ -165,6 +161,9 @@ void drawCardDimension(Canvas& c, const AppState& st, int dimension, float y) {
   constexpr float kLeft = 120, kRight = 960;
   c.text(kLeft, y - 30, label(d.first, first), style(Side::First, HAlign::Left));
   c.text(kRight, y - 30, label(d.second, 100 - first), style(Side::Second, HAlign::Right));
+  // How clear the lead is, between the two poles.
+  const std::string word = clarityWord(dimensionClarity(st, dimension));
+  if (!word.empty()) c.text(kCardMiddle, y - 30, word, {FontId::Small, kSlate, HAlign::Center, VAlign::Middle});
   drawSplitBar(c, kLeft, y + 16, kRight - kLeft, 26, s,
                s.stronger == Side::First ? kTeal : mixColour(kTeal, kWhite, 0.55),
                s.stronger == Side::Second ? kOcean : mixColour(kOcean, kWhite, 0.55));

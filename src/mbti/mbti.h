@@ -76,6 +76,14 @@ inline constexpr float kDimensionBarLeft = 1345;
 inline constexpr float kDimensionBarWidth = 370;
 inline constexpr float kDimensionBarHeight = 22;
 inline constexpr float kDimensionLetterGap = 45;  // from a bar end to its letter's middle
+// The bar of dimension `d` for a panel whose first line stands at `panelY`.
+[[nodiscard]] constexpr float dimensionBarY(float panelY, int d) noexcept {
+  return panelY + kResultLineStep * (2 * static_cast<float>(d) + 0.5f);
+}
+// The light sheet under the bars reaches down to hold the notes under the last bar and the
+// explanation's control below them, which stands this far under the first line.
+inline constexpr float kExplainBelowFirstLine = kResultLineStep * 7 + 105;
+inline constexpr float kExplainX = kDimensionBarLeft + kDimensionBarWidth + kDimensionLetterGap;
 
 // The dimensions in the order of the lines: the first letter's counter against the second's.
 struct Dimension {

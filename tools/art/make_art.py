@@ -949,6 +949,29 @@ def share_button():
     return svg
 
 
+def explain_button():
+    """A round ocean button with a white "i": what the numbers of a result mean."""
+    svg = Svg(84, 84)
+    cx, cy, r = 42, 39, 36
+    svg.el("circle", cx=cx, cy=cy + 4, r=r, fill=shade(OCEAN, 0.5), fill_opacity=0.25)
+    svg.el("circle", cx=cx, cy=cy + 2, r=r, fill=shade(OCEAN, 0.28))
+    face = svg.linear([(0, tint(OCEAN, 0.1)), (1, OCEAN)], 0, cy - r, 0, cy + r)
+    svg.el("circle", cx=cx, cy=cy, r=r, fill=face)
+    svg.el("circle", cx=cx, cy=cy - 15, r=5.5, fill=WHITE)
+    svg.el("path", d=rrect_d(cx - 5, cy - 5, 10, 28, 5), fill=WHITE)
+    return svg
+
+
+def neighbour_chip():
+    """A light pill with an ocean edge; the app writes the type next door on it."""
+    svg = Svg(340, 64)
+    x, y, w, h = 3, 3, 334, 54
+    svg.el("path", d=rrect_d(x, y + 4, w, h, h / 2), fill=shade(OCEAN, 0.3), fill_opacity=0.16)
+    svg.el("path", d=rrect_d(x + 1.5, y + 1.5, w - 3, h - 3, h / 2 - 1.5), fill=tint(OCEAN, 0.9),
+           stroke=OCEAN, stroke_width=3)
+    return svg
+
+
 CARD_W, CARD_H = 1080, 1350
 
 
@@ -1398,6 +1421,8 @@ DRAWN = {
     "spr_kokology_answer": lambda w, h, f: panel(w, h, VIOLET_FACE, VIOLET),
     "spr_type_button": lambda w, h, f: plain_button(w, h, FOREST),
     "spr_temperament_button": lambda w, h, f: plain_button(w, h, BERRY),
+    "spr_explain_button": lambda w, h, f: explain_button(),
+    "spr_neighbour_chip": lambda w, h, f: neighbour_chip(),
 }
 
 

@@ -13,6 +13,7 @@
 #include "content/content.h"
 #include "info/info.h"
 #include "kokology/kokology.h"
+#include "mbti/clarity.h"
 #include "mbti/mbti.h"
 #include "mbti/scoring_key.h"
 #include "app/assembly.h"
@@ -21,6 +22,7 @@
 #include "platform/recording/recording.h"
 #include "platform/simulated/simulated_ad_service.h"
 #include "text/font_set.h"
+#include "shell/explain.h"
 #include "shell/menu.h"
 #include "shell/screen_ids.h"
 #include "app/screens.h"
@@ -100,6 +102,13 @@ void addFixedTexts(KnownTexts& k) {
   for (const char letter : kLetters) add(k, {std::string{static_cast<char>(letter - 'a' + 'A')}});
 }
 
+// The notes beside the results: the clarity words, the type next door, the explanations.
+void addResultNotes(KnownTexts& k) {
+  for (const Clarity c : {Clarity::Tie, Clarity::Slight, Clarity::Moderate, Clarity::Clear}) add(k, {clarityWord(c)});
+  for (std::string_view key : kTypeKeys) add(k, {noteText("neighbour", "label", key)});
+  add(k, {noteText("mbti", "explain"), noteText("temperament", "explain")});
+}
+
 
 KnownTexts knownTexts(const std::vector<ScreenDef>& screens) {
   KnownTexts k;
@@ -113,6 +122,7 @@ KnownTexts knownTexts(const std::vector<ScreenDef>& screens) {
     if (infoText(s.id)) add(k, {shownInfoText(s.id, AppConfig{})});
   }
   addFixedTexts(k);
+  addResultNotes(k);
   return k;
 }
 

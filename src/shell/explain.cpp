@@ -1,0 +1,29 @@
+#include "shell/explain.h"
+
+#include "content/content.h"
+#include "shell/sprite_catalog.h"
+
+namespace sel {
+
+std::string noteText(std::string_view key, std::string_view field, std::string_view type) {
+  const Entries& all = resultNotes();
+  const auto entry = all.find(key);
+  if (entry == all.end()) return {};
+  const auto f = entry->second.find(field);
+  if (f == entry->second.end()) return {};
+  std::string s = f->second;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  if (const std::size_t at = s.find("{type}"); at != std::string::npos) s.replace(at, 6, type);
+  return s;
+}
+
+ExplainButton::ExplainButton(App& app, std::string notes)
+    : TouchElement("ExplainButton", app, kFeedbackGrow), notes_(std::move(notes)) {
+  sprite = &sel::sprite("spr_explain_button");
+}
+
+void ExplainButton::onReleaseOver() { app_.rt.dialogs().showMessage(noteText(notes_, "explain")); }
+
+ElementSemantics ExplainButton::semantics() const { return ElementSemantics::button(noteText(notes_, "control")); }
+
+}  // namespace sel
