@@ -363,7 +363,8 @@ SelvarinWeb.semantics = (t) => {
   else updateMirror(t);
   mirror.keys = shape;
   followFocus(t);
-  if (!before || t.announced !== before.announced) announce(t.announcement.split("\n"));
+  // Behind the portrait notice nothing is news; turning back says where the app is.
+  if ((!before || t.announced !== before.announced) && !portrait.matches) announce(t.announcement.split("\n"));
 };
 
 // What is news is said through the live region, which is emptied again a moment later: a

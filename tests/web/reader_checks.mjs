@@ -179,6 +179,30 @@ for (const way of ["focus", "click"]) {
   await r.context.close();
 }
 
+// --- opened in portrait: the notice is said, and nothing of the app behind it ------------------
+{
+  const context = await browser.newContext({ ...phone, viewport: { width: 412, height: 915 } });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.heard = [];
+    addEventListener("DOMContentLoaded", () => {
+      const live = document.getElementById("live");
+      new MutationObserver(() => { if (live.textContent.trim()) heard.push(live.textContent.trim()); })
+        .observe(live, { childList: true, subtree: true, characterData: true });
+    });
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu", null,
+                             { timeout: 20000 }).catch(() => fail("the menu never came behind the notice"));
+  await page.waitForTimeout(300);
+  const heard = await page.evaluate(() => heard);
+  if (!same(heard, ["Putar ponsel Anda ke posisi mendatar untuk memakai SELVARIN."])) {
+    fail("opened in portrait, the live region said " + JSON.stringify(heard));
+  }
+  if (buttons(await tree(page)).length) fail("opened in portrait, the menu's buttons can be reached");
+  await context.close();
+}
+
 // --- the browsers say what they are; a nickname and DETAIL are English; Kokology's story ------
 {
   const r = await open();
