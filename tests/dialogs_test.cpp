@@ -77,7 +77,7 @@ TEST(DialogsQuestion, TheAnswerArrivesOnlyAtTheNextDelivery) {
        QuestionAnswer::None},
       {"Back key", [](Dialogs& d) { d.keyDown(Key::Back); }, QuestionAnswer::None},
       {"Escape key", [](Dialogs& d) { d.keyDown(Key::Escape); }, QuestionAnswer::None},
-      {"Enter key", [](Dialogs& d) { d.keyDown(Key::Enter); }, QuestionAnswer::Yes},
+      {"Enter key: the focus starts on TIDAK", [](Dialogs& d) { d.keyDown(Key::Enter); }, QuestionAnswer::No},
       {"touch YA", [](Dialogs& d) { EXPECT_TRUE(touch(d, Button::Yes)); }, QuestionAnswer::Yes},
       {"touch TIDAK", [](Dialogs& d) { EXPECT_TRUE(touch(d, Button::No)); }, QuestionAnswer::No},
   };

@@ -10,8 +10,11 @@
 #include "app/screens.h"
 #include "content/content.h"
 #include "engine/semantics.h"
+#include "kokology/kokology.h"
 #include "mbti/mbti.h"
 #include "shell/navigation.h"
+#include "types/browsers.h"
+#include "types/descriptions.h"
 
 namespace sel {
 namespace {
@@ -129,7 +132,6 @@ TEST(Semantics, ControlsAreNamedByTheirWordsOrByWhatTheyDo) {
   const Case cases[] = {
       {"menu", Role::Button, "MBTI"},
       {"menu", Role::Button, "Aplikasi Lainnya"},
-      {"menu", Role::Button, "Iklan"},
       {"menu", Role::Text, "SELVARIN"},
       {"r_tes_mbti", Role::Button, std::string(kMenuButtonName)},
       {"r_tes_mbti", Role::Text, "Pernyataan 1"},
@@ -148,6 +150,48 @@ TEST(Semantics, ControlsAreNamedByTheirWordsOrByWhatTheyDo) {
     arrive(s, c.screen);
     EXPECT_TRUE(has(s, c.role, c.name)) << c.screen << ": " << c.name;
   }
+}
+
+std::vector<std::string> controlNames(const Session& s) {
+  std::vector<std::string> out;
+  for (const SemanticNode* n : s.rt.semantics().controls()) out.push_back(n->name);
+  return out;
+}
+
+// The menu reads its tests before the side column and the store link below it; the banner's
+// strip is nothing to a screen reader or the keyboard until a banner has loaded into it.
+TEST(Semantics, TheMenuReadsItsTestsFirstAndTheBannerOnlyOnceOneShows) {
+  Session s;
+  toMenu(s);
+  const std::vector<std::string> menu{"MBTI", "PERSONALITY PLUS", "Kokology", "INFO",
+                                      "16 Personality", "Personality plus", "Aplikasi Lainnya"};
+  EXPECT_EQ(controlNames(s), menu);
+  EXPECT_EQ(s.rt.semantics().nodes.front().name, "SELVARIN");
+  s.ads.pending.push_back({kAdNotificationId, "banner_load", 0});
+  s.frames(2);
+  EXPECT_EQ(controlNames(s), menu) << "a banner that failed to load";
+  s.ads.pending.push_back({kAdNotificationId, "banner_load", 1});
+  s.frames(2);
+  std::vector<std::string> withBanner = menu;
+  withBanner.push_back("Iklan");
+  EXPECT_EQ(controlNames(s), withBanner);
+}
+
+// The English words that the app shows are marked as English, their Indonesian neighbours not.
+TEST(Semantics, EnglishWordsAreMarkedEnglish) {
+  Session s;
+  arrive(s, "r_arti");
+  const SemanticTree& t = s.rt.semantics();
+  const auto lang = [&](std::string_view name) {
+    for (const SemanticNode& n : t.nodes) {
+      if (n.name == name) return n.lang == Lang::English ? "en" : "page";
+    }
+    return "missing";
+  };
+  EXPECT_STREQ(lang(spokenText(findMbtiDescription("INTJ")->nickname)), "en");
+  EXPECT_STREQ(lang("DETAIL"), "en");
+  EXPECT_STREQ(lang("DIKENAL SEBAGAI"), "page");
+  EXPECT_STREQ(lang(std::string(kMenuButtonName)), "page");
 }
 
 TEST(Semantics, TheAnswerBoxesAreNamedByTheStatementsTheyShow) {
@@ -183,14 +227,32 @@ TEST(Semantics, TheMbtiResultReadsAsItsLinesAndType) {
   EXPECT_EQ(texts[9], "INFP");
 }
 
-TEST(Semantics, TheTemperamentResultNamesTheCharacterAboveTheDetailButton) {
-  Session s;
-  toMenu(s);
-  s.app.state.jwbB = 3;
-  s.rt.goToScreen("r_hasil2");
-  s.frames(2);
-  EXPECT_TRUE(has(s, Role::Image, "KOLERIS"));
-  EXPECT_TRUE(has(s, Role::Text, "KOLERIS (E) = 8%"));
+// MENU and Share first, then the four lines, then the winner's character; a tie shows none.
+TEST(Semantics, TheTemperamentResultReadsItsLinesThenNamesTheWinner) {
+  struct Case {
+    int a, b;
+    std::vector<std::string> expected;  // what is read, after MENU
+  };
+  const Case cases[] = {
+      {0, 3, {"Bagikan", "SANGUINIS = 0%", "KOLERIS (E) = 8%", "MELANKOLIS (S) = 0%", "PLEGMATIS (N) = 0%",
+              "Karakter Koleris", std::string(kDetailButtonName), "Arti persentase hasil Personality Plus"}},
+      {2, 2, {"Bagikan", "SANGUINIS = 5%", "KOLERIS (E) = 5%", "MELANKOLIS (S) = 0%", "PLEGMATIS (N) = 0%",
+              std::string(kDetailButtonName), "Arti persentase hasil Personality Plus"}},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    toMenu(s);
+    s.app.state.jwbA = c.a;
+    s.app.state.jwbB = c.b;
+    s.rt.goToScreen("r_hasil2");
+    s.frames(2);
+    std::vector<std::string> read;
+    for (const SemanticNode& n : s.rt.semantics().nodes) read.push_back(n.name);
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.front(), std::string(kMenuButtonName));
+    read.erase(read.begin());
+    EXPECT_EQ(read, c.expected) << c.a << " to " << c.b;
+  }
 }
 
 TEST(Semantics, ADialogIsADialogWithItsButtonsAndThePromptItsNumberField) {
@@ -201,10 +263,12 @@ TEST(Semantics, ADialogIsADialogWithItsButtonsAndThePromptItsNumberField) {
   ASSERT_FALSE(t.dialog.empty());
   EXPECT_EQ(t.dialog[0].role, Role::Dialog);
   EXPECT_EQ(t.dialog[0].name, "BACK TO MENU ?");
+  EXPECT_EQ(t.dialog[0].lang, Lang::English);
   ASSERT_EQ(t.controls().size(), 2u);
   EXPECT_EQ(t.controls()[0]->name, "TIDAK");
   EXPECT_EQ(t.controls()[1]->name, "YA");
-  EXPECT_EQ(focusedName(s), "YA");
+  EXPECT_EQ(t.controls()[1]->lang, Lang::Page);
+  EXPECT_EQ(focusedName(s), "TIDAK") << "the answer that keeps the test";
 
   Session r;
   arrive(r, "r_hasil");
@@ -236,7 +300,7 @@ TEST(Semantics, ReadingOrderGoesByRowsThenLeftToRight) {
   for (const Case& c : cases) {
     std::vector<SemanticNode> nodes;
     for (std::size_t k = 0; k < c.boxes.size(); ++k) {
-      nodes.push_back({Role::Text, std::to_string(k), {}, c.boxes[k], -1, false});
+      nodes.push_back(SemanticNode::of(Role::Text, std::to_string(k), c.boxes[k]));
     }
     sortForReading(nodes);
     std::vector<int> order;
@@ -329,7 +393,6 @@ TEST(Focus, SpaceAndBackKeepTheirMeaningWhileAControlHasTheFocus) {
   ASSERT_EQ(focused(s)->id, s.rt.semantics().controls()[1]->id);
   s.frame({keyDown(Key::Back)});
   EXPECT_EQ(s.rt.semantics().dialog.at(0).name, "BACK TO MENU ?");
-  press(s, Key::Tab);  // in the dialog: from YA round to TIDAK
   EXPECT_EQ(focusedName(s), "TIDAK");
   s.frame({keyUp(Key::Back), keyDown(Key::Enter)});
   s.frame({keyUp(Key::Enter)});
@@ -377,24 +440,54 @@ TEST(Focus, FocusAndActivateEventsNameAControlOfTheScreenOnShow) {
 
 // --- announcements ------------------------------------------------------------------------------
 
+std::string mbtiItem(int n) {
+  const StatementPair& p = mbtiStatements()[static_cast<std::size_t>(n - 1)];
+  return "Pernyataan " + std::to_string(n) + "\n" + spokenText(p.a) + "\n" + spokenText(p.b);
+}
+
 TEST(Semantics, ANewScreenANewItemAndAResultAreAnnounced) {
   Session s;
   toMenu(s);
   EXPECT_EQ(s.rt.semantics().announcement, "SELVARIN");
   tap(s, "MbtiButton");
   s.frame();
-  EXPECT_EQ(s.rt.semantics().announcement, "Pernyataan 1");
+  EXPECT_EQ(s.rt.semantics().announcement, mbtiItem(1));
   const std::uint64_t before = s.rt.semantics().announced;
   s.rt.dialogs().answer(Dialogs::Button::Ok);
   s.frame();
   EXPECT_EQ(s.rt.semantics().announced, before) << "nothing new";
   tap(s, "MbtiAnswerBoxA");
-  EXPECT_EQ(s.rt.semantics().announcement, "Pernyataan 2");
+  EXPECT_EQ(s.rt.semantics().announcement, mbtiItem(2));
   EXPECT_EQ(s.rt.semantics().announced, before + 1);
   s.app.state.soal = 61;
   s.frames(2);
   EXPECT_EQ(s.rt.currentScreen(), "r_hasil");
   EXPECT_EQ(s.rt.semantics().announcement.rfind("INTROVERT (I) = ", 0), 0u) << s.rt.semantics().announcement;
+}
+
+// A story is announced as the story it is, while its drawn heading stays; each browser, which
+// shows no words of its own, says what it is.
+TEST(Semantics, AStoryAndEachBrowserAreAnnouncedAsWhatTheyAre) {
+  Session s;
+  arrive(s, "r_kokologi_tes");
+  EXPECT_TRUE(has(s, Role::Text, "Pernyataan 1"));
+  EXPECT_EQ(s.rt.semantics().announcement, "Cerita 1 dari 21\n" + spokenText(kokologyStory(1)->story));
+  tap(s, "KokologyAnswerButton");
+  tap(s, "DetailButton");
+  s.frame();
+  ASSERT_EQ(s.app.state.soal, 2);
+  EXPECT_EQ(s.rt.semantics().announcement, "Cerita 2 dari 21\n" + spokenText(kokologyStory(2)->story));
+
+  for (const auto& [screen, title] : {std::pair{"r_16Personality", kTypeBrowserTitle},
+                                      std::pair{"r_personality_plus", kTemperamentBrowserTitle}}) {
+    Session b;
+    arrive(b, "r_help5");
+    const std::uint64_t before = b.rt.semantics().announced;
+    b.rt.goToScreen(screen);
+    b.frame();
+    EXPECT_EQ(b.rt.semantics().announcement, title);
+    EXPECT_EQ(b.rt.semantics().announced, before + 1);
+  }
 }
 
 // --- whole runs by keyboard alone ---------------------------------------------------------------
@@ -432,7 +525,7 @@ TEST(Keyboard, AWholeMbtiRunTheTemperamentTestAndAKokologyStory) {
   for (int item = 1; item <= 40; ++item) press(s, Key::Enter);
   s.frame();
   ASSERT_EQ(s.rt.currentScreen(), "r_hasil2");
-  EXPECT_TRUE(has(s, Role::Image, "PLEGMATIS"));
+  EXPECT_TRUE(has(s, Role::Image, "Karakter Plegmatis"));
 
   tabTo(s, std::string(kMenuButtonName));
   press(s, Key::Enter);

@@ -89,6 +89,8 @@ function download(file) {
   a.remove();
   setTimeout(() => URL.revokeObjectURL(a.href), 60000);
   window.selvarinShared = { name: file.name, via: "download" };
+  // A share sheet shows itself; a download happens out of sight.
+  announce(["Kartu hasil diunduh"]);
 }
 
 function startSound(name, loop) {
@@ -250,12 +252,30 @@ function place(el, box) {
   el.style.height = `${Math.max(1, box[3] - box[1])}px`;
 }
 
+// English words are spoken as English; in a nickname the Indonesian glosses in parentheses stay
+// Indonesian ("The Thinkers (Pemikir) & Architect (Arsitek)").
+function setWords(el, n) {
+  if (n.lang !== "en") {
+    if (el.textContent !== n.name) el.textContent = n.name;
+    return;
+  }
+  el.lang = "en";
+  const parts = n.name.split(/(\([^()]*\))/).filter((s) => s !== "").map((s) => {
+    if (!s.startsWith("(")) return document.createTextNode(s);
+    const gloss = document.createElement("span");
+    gloss.lang = "id";
+    gloss.textContent = s;
+    return gloss;
+  });
+  el.replaceChildren(...parts);
+}
+
 function mirrorNode(n, t) {
   let el;
   if (n.role === ROLE.button) {
     el = document.createElement("button");
     el.type = "button";
-    el.textContent = n.name;
+    setWords(el, n);
     el.tabIndex = n.id === t.focus ? 0 : -1;
     el.dataset.id = n.id;
     mirror.byId.set(n.id, el);
@@ -273,7 +293,7 @@ function mirrorNode(n, t) {
     el.setAttribute("aria-label", n.name);
   } else {
     el = document.createElement("p");
-    el.textContent = n.name;
+    setWords(el, n);
   }
   place(el, n.box);
   return el;
@@ -293,7 +313,11 @@ function buildMirror(t) {
     box.setAttribute("role", "alertdialog");
     box.setAttribute("aria-modal", "true");
     box.style.inset = "0";
-    for (const n of rest) box.appendChild(mirrorNode(n, t));
+    if (d.lang === "en") box.lang = "en";
+    for (const n of rest) {
+      const el = box.appendChild(mirrorNode(n, t));
+      if (d.lang === "en" && n.lang !== "en") el.lang = "id";  // YA, TIDAK
+    }
     const message = box.querySelector("p");
     if (message) {
       message.id = "dialog-message";
@@ -309,7 +333,7 @@ function buildMirror(t) {
 // A tree whose nodes are the same but for their names and places is updated in place, so the
 // focused button keeps the page's focus (the next item of a test).
 function shapeOf(t) {
-  return `${t.generation}|` + [...t.nodes, ...t.dialog].map((n) => `${n.role}:${n.id}`).join(",");
+  return `${t.generation}|` + [...t.nodes, ...t.dialog].map((n) => `${n.role}:${n.id}:${n.lang || ""}`).join(",");
 }
 
 function updateMirror(t) {
@@ -319,7 +343,7 @@ function updateMirror(t) {
     const el = els[k];
     if (n.role === ROLE.field) el.value = n.value;
     else if (n.role === ROLE.image) el.setAttribute("aria-label", n.name);
-    else if (el.textContent !== n.name) el.textContent = n.name;
+    else if (el.textContent !== n.name) setWords(el, n);
     if (n.role === ROLE.button) el.tabIndex = n.id === t.focus ? 0 : -1;
     place(el, n.box);
   });
@@ -339,25 +363,37 @@ SelvarinWeb.semantics = (t) => {
   else updateMirror(t);
   mirror.keys = shape;
   followFocus(t);
-  if (!before || t.announced !== before.announced) {
-    const live = document.getElementById("live");
-    live.replaceChildren(...t.announcement.split("\n").map((line) => {
-      const p = document.createElement("p");
-      p.textContent = line;
-      return p;
-    }));
-  }
+  // Behind the portrait notice nothing is news; turning back says where the app is.
+  if ((!before || t.announced !== before.announced) && !portrait.matches) announce(t.announcement.split("\n"));
 };
+
+// What is news is said through the live region, which is emptied again a moment later: a
+// screen reader has taken the words by then, and someone reading the screen meets each text
+// once, where it stands.
+const live = document.getElementById("live");
+let liveTimer = 0;
+function announce(lines) {
+  live.replaceChildren(...lines.filter((line) => line !== "").map((line) => {
+    const p = document.createElement("p");
+    p.textContent = line;
+    return p;
+  }));
+  clearTimeout(liveTimer);
+  liveTimer = setTimeout(() => live.replaceChildren(), 1500);
+}
 
 SelvarinWeb.mirrorLayout = (scale, offX, offY) => {
   document.getElementById("semantics").style.transform = `translate(${offX}px, ${offY}px) scale(${scale})`;
 };
 
+// A screen reader's activation and focus are a user's first touch as much as a finger's: they
+// too keep the history entry that makes the browser's Back the app's.
 function controlEvent(activate) {
   return (e) => {
     const el = e.target.closest?.("button[data-id]");
     const t = mirror.tree;
     if (!el || !t) return;
+    keepBackEntry();
     const id = Number(el.dataset.id);
     if (activate) {
       e.preventDefault();
@@ -376,6 +412,20 @@ function unlockSound() {
   waiting.clear();
 }
 
+// The visual viewport (the part of the page a pinch has zoomed into) as a touch's press saw it.
+// Should the zoom change before the finger lifts (Chromium's emulated phone lets a touch end its
+// zoom), the browser reports the release in the new one: it is taken back through the press's,
+// so that the release lands where the press did. Without a change this is no change at all.
+let pressView = null;
+function viewOf() {
+  const v = window.visualViewport;
+  return v ? { scale: v.scale, left: v.offsetLeft, top: v.offsetTop } : { scale: 1, left: 0, top: 0 };
+}
+function throughPressView(x, y) {
+  const now = viewOf(), then = pressView || now;
+  return [((x - now.left) * now.scale) / then.scale + then.left, ((y - now.top) * now.scale) / then.scale + then.top];
+}
+
 // One touch is one press and one release: pointer events only, never the mouse events a
 // browser makes up after a touch.
 function pointer(type) {
@@ -388,13 +438,18 @@ function pointer(type) {
     }
     if (!e.isPrimary) return;
     if (type === 5) {
+      pressView = null;
       Module._sel_input(5, 0, 0, 0);
       return;
     }
+    if (type === 0) pressView = viewOf();
+    else if (type === 2 && e.buttons === 0) pressView = null;  // a mouse that moves unpressed
+    const [cx, cy] = throughPressView(e.clientX, e.clientY);
+    if (type === 1) pressView = null;
     // From the canvas's own box: it is where the picture is, whatever the window's size.
     const box = canvas.getBoundingClientRect();
-    const x = ((e.clientX - box.left) * canvas.width) / box.width;
-    const y = ((e.clientY - box.top) * canvas.height) / box.height;
+    const x = ((cx - box.left) * canvas.width) / box.width;
+    const y = ((cy - box.top) * canvas.height) / box.height;
     Module._sel_input(type, x, y, 0);
   };
 }
@@ -443,7 +498,7 @@ function wireInput() {
       if (k < 0) return;
       // Space never presses a focused button, nor Enter twice: the app gives both their meaning.
       e.preventDefault();
-      if (type === 3 && e.repeat) return;
+      if (type === 3 && (e.repeat || portrait.matches)) return;
       unlockSound();
       keepBackEntry();
       Module._sel_input(type, 0, 0, k);
@@ -463,10 +518,18 @@ function wireInput() {
   portrait.addEventListener?.("change", showOrHide);
 }
 
-// Nothing is drawn under the notice that asks for landscape; the app goes on behind it.
+// Nothing is drawn under the notice that asks for landscape; the app goes on behind it. Nor can
+// anything behind it be reached: the mirror is inert, no key goes to the app, and the notice is
+// what a screen reader says and finds.
 const portrait = window.matchMedia("(orientation: portrait)");
 function showOrHide() {
-  Module._sel_set_visible(portrait.matches ? 0 : 1);
+  const turned = portrait.matches;
+  Module._sel_set_visible(turned ? 0 : 1);
+  const layer = document.getElementById("semantics");
+  if (layer.inert === turned) return;
+  layer.inert = turned;
+  if (turned) announce([document.getElementById("turn").textContent.trim()]);
+  else if (mirror.tree) announce(mirror.tree.announcement.split("\n"));
 }
 
 // --- loading -------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class AdController final : public AdControl {
 
   [[nodiscard]] int& interstitialLoaded() noexcept override { return interstitial_loaded; }
   [[nodiscard]] const std::string& bannerId() const noexcept override { return banner_id; }
+  [[nodiscard]] bool bannerOnShow() const noexcept override { return bannerPlaced_; }
 
   // Every frame: the two status polls, then the event records that arrived; a banner already
   // placed follows the display when its size changes (a resized window).

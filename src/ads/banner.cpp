@@ -11,8 +11,15 @@ constexpr SpriteInfo kBannerArea{"banner_area", 1, 960, 110, 480, 110};
 BannerElement::BannerElement(App& app) : AppElement("BannerElement", app) { sprite = &kBannerArea; }
 
 void BannerElement::onCreate() {
-  app_.adController();
+  onShow_ = app_.adController().bannerOnShow();
   app_.ads.showBanner();
+}
+
+// The banner draws nothing of the app's, so its coming tells the tree by itself.
+void BannerElement::onStep() {
+  if (app_.adController().bannerOnShow() == onShow_) return;
+  onShow_ = !onShow_;
+  app_.rt.describeAgain();
 }
 
 void BannerElement::onScreenStart() {
@@ -20,5 +27,9 @@ void BannerElement::onScreenStart() {
 }
 
 void BannerElement::onTap() { app_.ads.showInterstitial(); }
+
+ElementSemantics BannerElement::semantics() const {
+  return onShow_ ? ElementSemantics::button("Iklan") : ElementSemantics{};
+}
 
 }  // namespace sel

@@ -10,10 +10,15 @@ class BannerElement final : public AppElement {
   explicit BannerElement(App& app);
   void onCreate() override;
   void onScreenStart() override;
+  void onStep() override;
   void onTap() override;
   void drawMain(Canvas&) const override {}
-  // The banner is a picture drawn by the ad service; a tap on it is the element's.
-  [[nodiscard]] ElementSemantics semantics() const override { return ElementSemantics::button("Iklan"); }
+  // The banner is a picture drawn by the ad service; a tap on it is the element's. Until one has
+  // loaded (never, with no ad service) there is nothing to name or to focus.
+  [[nodiscard]] ElementSemantics semantics() const override;
+
+ private:
+  bool onShow_ = false;  // a banner has loaded into the strip
 };
 
 }  // namespace sel

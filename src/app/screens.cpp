@@ -25,6 +25,15 @@ Placement place(App& app, float x, float y, Args... args) {
   return {[&app, args...] { return std::make_unique<T>(app, args...); }, x, y};
 }
 
+// Where a screen reader meets an element's words, where rows alone would mislead (the menu's
+// side column, controls that stand a little below the text beside them): before the rest, after
+// it, or last of all (the banner).
+constexpr int kReadFirst = -1, kReadAfter = 1, kReadLast = 9;
+Placement reading(int at, Placement p) {
+  p.reading = at;
+  return p;
+}
+
 Placement background(std::string_view spriteName) {
   return {[spriteName] { return std::make_unique<Background>(spriteName); }, 0, 0};
 }
@@ -59,7 +68,7 @@ void addControls(App& app, std::vector<Placement>& out, const Controls& c) {
 // The menu and the result screens carry a banner along the bottom edge, which their layouts
 // keep clear. It comes last: on the menu, three buttons hide the banner as they are created.
 ScreenDef withBanner(App& app, ScreenDef s) {
-  s.elements.push_back(place<BannerElement>(app, kDesignWidth / 2, kDesignHeight));
+  s.elements.push_back(reading(kReadLast, place<BannerElement>(app, kDesignWidth / 2, kDesignHeight)));
   return s;
 }
 
@@ -75,6 +84,8 @@ ScreenDef splash(App& app) {
   return {std::string(screen::kSplash), {background("bg_splash"), place<SplashImage>(app, 960, 540)}};
 }
 
+// Read as: the title and description, the four tests, the two browsers of the side column,
+// then the store link below them.
 ScreenDef menu(App& app) {
   return withBanner(app, {std::string(screen::kMenu),
                           {
@@ -84,9 +95,9 @@ ScreenDef menu(App& app) {
                               place<PersonalityPlusButton>(app, 1610, 480),
                               place<KokologyButton>(app, 1010, 680),
                               place<InfoButton>(app, 1610, 680),
-                              place<TypeBrowserButton>(app, 330, 590),
-                              place<TemperamentBrowserButton>(app, 330, 730),
-                              place<MoreAppsButton>(app, 330, 870),
+                              reading(kReadAfter, place<TypeBrowserButton>(app, 330, 590)),
+                              reading(kReadAfter, place<TemperamentBrowserButton>(app, 330, 730)),
+                              reading(kReadAfter + 1, place<MoreAppsButton>(app, 330, 870)),
                           }});
 }
 
@@ -150,11 +161,14 @@ ScreenDef temperamentTest(App& app) {
 ScreenDef temperamentResult(App& app) {
   const DetailAction detail{openMeaningPage, [](const App& a) { return temperamentCharacterFrame(a.state.hasil); }};
   ScreenDef s = page(app, screen::kTemperamentResult, "bg_temperament", {.detail = detail});
+  // The lines start above MENU and Share, which are read first, as on the other results.
+  s.elements[1].reading = kReadFirst;  // MENU, after the background
   s.elements.insert(s.elements.begin() + 1, place<TemperamentResultPanel>(app, kDesignWidth / 2, 30));
-  // Level with the last share's bar, past its end.
-  s.elements.push_back(place<ExplainButton>(app, kTemperamentBarLeft + kTemperamentBarWidth + 60,
-                                            30 + kTemperamentLineStep * 3, std::string("temperament")));
-  s.elements.push_back(share(app, temperamentCard()));
+  // Level with the last share's bar, past its end; read after the winner and the detail button,
+  // so that the lines are followed by the name of the temperament they gave.
+  s.elements.push_back(reading(kReadAfter, place<ExplainButton>(app, kTemperamentBarLeft + kTemperamentBarWidth + 60,
+                                                                30 + kTemperamentLineStep * 3, std::string("temperament"))));
+  s.elements.push_back(reading(kReadFirst, share(app, temperamentCard())));
   return withBanner(app, std::move(s));
 }
 
@@ -195,6 +209,7 @@ ScreenDef typeBrowser(App& app) {
     s.elements.push_back(place<TypeButton>(app, 480 + 320 * static_cast<float>(k % 4),
                                            270 + 165 * static_cast<float>(k / 4), std::string(kTypeKeys[k])));
   }
+  s.title = kTypeBrowserTitle;
   return s;
 }
 
@@ -209,6 +224,7 @@ ScreenDef temperamentBrowser(App& app) {
     s.elements.push_back({[frame] { return std::make_unique<Picture>("spr_personality_char", frame, 0.55f); },
                           k % 2 == 0 ? x - 370 : x + 370, y});
   }
+  s.title = kTemperamentBrowserTitle;
   return s;
 }
 

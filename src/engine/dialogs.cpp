@@ -100,10 +100,11 @@ void Dialogs::showMessage(std::string text) {
   push(std::move(d));
 }
 
-void Dialogs::askQuestion(std::string text, std::function<void(QuestionAnswer)> onAnswer) {
+void Dialogs::askQuestion(std::string text, std::function<void(QuestionAnswer)> onAnswer, Lang lang) {
   Dialog d;
   d.kind = Kind::Question;
   d.text = std::move(text);
+  d.lang = lang;
   d.onQuestion = std::move(onAnswer);
   push(std::move(d));
 }
@@ -123,7 +124,7 @@ void Dialogs::activateFront() {
   Dialog& d = queue_.front();
   d.active = true;
   ++shownCount_;
-  d.focus = d.kind == Kind::Question ? Button::Yes : Button::Ok;
+  d.focus = d.kind == Kind::Question ? Button::No : Button::Ok;
   if (d.kind == Kind::Prompt) {
     d.def = d.defaultValue ? d.defaultValue() : 0;
     d.entry = std::to_string(d.def);
@@ -143,6 +144,8 @@ std::optional<Dialogs::Kind> Dialogs::kind() const noexcept {
 const std::string* Dialogs::text() const noexcept {
   return queue_.empty() ? nullptr : &queue_.front().text;
 }
+
+Lang Dialogs::lang() const noexcept { return queue_.empty() ? Lang::Page : queue_.front().lang; }
 
 const std::string* Dialogs::entry() const noexcept {
   if (queue_.empty() || queue_.front().kind != Kind::Prompt) return nullptr;

@@ -27,7 +27,7 @@ class Dialogs {
   };
 
   void showMessage(std::string text);
-  void askQuestion(std::string text, std::function<void(QuestionAnswer)> onAnswer);
+  void askQuestion(std::string text, std::function<void(QuestionAnswer)> onAnswer, Lang lang = Lang::Page);
   // The default is read when the prompt comes up, so a prompt queued behind others shows the
   // value as it is by then.
   void promptInteger(std::string text, std::function<int()> defaultValue,
@@ -37,13 +37,15 @@ class Dialogs {
   [[nodiscard]] bool holdsFrames() const noexcept;
   [[nodiscard]] std::optional<Kind> kind() const noexcept;
   [[nodiscard]] const std::string* text() const noexcept;
+  [[nodiscard]] Lang lang() const noexcept;  // the language of text()
   [[nodiscard]] const std::string* entry() const noexcept;  // the prompt's field
 
   // Runs the answers that arrived since the last frame; called first thing in a frame.
   void deliver();
 
   // Input while a dialog is shown (design units). Keys are edges, not repeats. Enter presses
-  // the focused button, which is OK (YA on a question) when a dialog comes up.
+  // the focused button, which is OK when a dialog comes up (on a question TIDAK, the answer
+  // that changes nothing).
   void pointerDown(float x, float y);
   void pointerUp(float x, float y);
   void keyDown(Key k);
@@ -84,6 +86,7 @@ class Dialogs {
   struct Dialog {
     Kind kind = Kind::Message;
     std::string text;
+    Lang lang = Lang::Page;
     std::function<void(QuestionAnswer)> onQuestion;
     std::function<int()> defaultValue;
     std::function<void(int)> onInteger;

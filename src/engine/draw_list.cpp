@@ -49,4 +49,10 @@ void Canvas::text(float x, float y, std::string_view text, const TextStyle& styl
   list_.push_back(std::move(c));
 }
 
+void Canvas::text(float x, float y, std::string_view text, const TextStyle& style, Lang lang) {
+  const std::size_t at = list_.size();
+  this->text(x, y, text, style);
+  list_[at].text.lang = lang;
+}
+
 }  // namespace sel

@@ -12,6 +12,10 @@ namespace sel {
 
 enum class Pass : std::uint8_t { Main, Late, Overlay, Dialog };
 
+// The language a text is in, for a screen reader's voice: the page's, or English where the app
+// shows English words (the Back question, the type nicknames, the DETAIL label).
+enum class Lang : std::uint8_t { Page, English };
+
 struct SpriteCmd {
   const SpriteInfo* sprite = nullptr;
   int frame = 0;
@@ -43,6 +47,7 @@ struct TextCmd {
   TextStyle style;
   std::vector<PlacedLine> lines;
   bool decoration = false;  // repeats in a picture what other words say: no text of the semantic tree
+  Lang lang = Lang::Page;
   bool operator==(const TextCmd&) const = default;
 };
 
@@ -71,6 +76,8 @@ class Canvas {
   void rect(const RectCmd& r);
   // Draws `text` anchored at (x, y). Each line is aligned on x; the block as a whole on y.
   void text(float x, float y, std::string_view text, const TextStyle& style);
+  // The same, for words in another language than the page's.
+  void text(float x, float y, std::string_view text, const TextStyle& style, Lang lang);
 
   [[nodiscard]] LayoutCache& layouts() noexcept { return layouts_; }
 

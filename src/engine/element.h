@@ -16,8 +16,9 @@ namespace sel {
 // control that is only a picture); the others are static texts.
 struct ElementSemantics {
   bool control = false;    // reacts to touch: a button, which the keyboard can focus
-  std::string name;        // a control's own name, in place of the words on it
+  std::string name;        // a control's own name, in place of the words on it (in the page's language)
   bool announces = false;  // its texts are news when they change: the item on show, a result
+  std::string announcement;  // what the news says, where it says more or other than its texts
   std::string picture;     // what a picture it draws beside itself says, where it says something
   Box pictureBox;
 
@@ -78,6 +79,7 @@ class Element {
   float imageIndex = 0;
   float imageSpeed = 0;
   bool visible = true;  // a hidden element neither draws nor reacts to input
+  int reading = 0;      // its words' place in the reading order, before rows (Placement::reading)
 
  private:
   std::string_view className_;

@@ -50,7 +50,7 @@ void Runtime::confirmBackToMenu() {
   backAskedFor_ = backPresses_;
   dialogs_.askQuestion("BACK TO MENU ?", [this](QuestionAnswer a) {
     if (a == QuestionAnswer::Yes && !menu_.empty()) goToScreen(menu_);
-  });
+  }, Lang::English);
 }
 
 void Runtime::frame(const std::vector<InputEvent>& input) {
@@ -282,15 +282,15 @@ namespace {
 std::string liveText(const std::vector<SemanticNode>& nodes) {
   std::string out;
   for (const SemanticNode& n : nodes) {
-    if (n.live) out += (out.empty() ? "" : "\n") + n.name;
+    if (n.live) out += (out.empty() ? "" : "\n") + (n.spoken.empty() ? n.name : n.spoken);
   }
   return out;
 }
 
 }  // namespace
 
-// A new screen says what its live texts say, or else its first text; on the same screen a
-// change of the live texts is news (the next item, a result that came in).
+// A new screen says what its live texts say, or else its first text, or else its title; on the
+// same screen a change of the live texts is news (the next item, a result that came in).
 void Runtime::describe() {
   SemanticTree t;
   t.screen = currentScreen();
@@ -314,6 +314,7 @@ void Runtime::describe() {
         break;
       }
     }
+    if (news.empty() && current_ >= 0) news = screens_[static_cast<std::size_t>(current_)].title;
   }
   t.announcement = news.empty() ? tree_.announcement : news;
   t.announced = tree_.announced + (news.empty() ? 0 : 1);
@@ -415,6 +416,7 @@ void Runtime::enter(int index) {
     std::unique_ptr<Element> e = p.make();
     e->x = p.x;
     e->y = p.y;
+    e->reading = p.reading;
     elements_.push_back(std::move(e));
     elements_.back()->onCreate();
   }

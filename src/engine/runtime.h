@@ -46,11 +46,13 @@ struct Placement {
   ElementFactory make;
   float x = 0;
   float y = 0;
+  int reading = 0;  // where its words stand in the reading order: by this first, then by rows
 };
 
 struct ScreenDef {
   std::string id;
   std::vector<Placement> elements;  // in creation order
+  std::string title = {};  // what a screen reader hears on entering a screen that shows no words of its own
 };
 
 struct Services {
@@ -86,6 +88,9 @@ class Runtime {
   void goToPreviousScreen();
   // Asks "BACK TO MENU ?" once per press of the Back key; Yes goes to the menu screen named here.
   void confirmBackToMenu();
+  // What an element says of itself changed without a change of what it draws: the tree is
+  // described again after this frame's drawing.
+  void describeAgain() noexcept { describedFrom_ = {}; }
   void setMenuScreen(std::string_view id) { menu_ = id; }
   // Adds an element to the current screen once the frame's every-frame handlers are done; it
   // goes away with the screen.

@@ -24,6 +24,7 @@ float middleY(const Box& b) { return (b.top + b.bottom) / 2; }
 struct DrawnText {
   std::string words;
   Box box;
+  Lang lang;
 };
 
 // The texts an element drew in this frame, in drawing order, without the blank ones and the
@@ -37,7 +38,7 @@ std::vector<DrawnText> textsOf(std::size_t element, const DrawList& list, const 
       const DrawCmd& c = list[k];
       if (c.kind != DrawCmd::Kind::Text || c.text.decoration || c.text.lines.empty()) continue;
       std::string words = spokenText(c.text.text);
-      if (!words.empty()) out.push_back({std::move(words), textBox(c.text, metrics)});
+      if (!words.empty()) out.push_back({std::move(words), textBox(c.text, metrics), c.text.lang});
     }
   }
   return out;
@@ -61,21 +62,23 @@ std::string spokenText(std::string_view text) {
 }
 
 void sortForReading(std::vector<SemanticNode>& nodes) {
-  std::stable_sort(nodes.begin(), nodes.end(),
-                   [](const SemanticNode& a, const SemanticNode& b) { return a.box.top < b.box.top; });
+  std::stable_sort(nodes.begin(), nodes.end(), [](const SemanticNode& a, const SemanticNode& b) {
+    return a.reading != b.reading ? a.reading < b.reading : a.box.top < b.box.top;
+  });
   for (std::size_t first = 0; first < nodes.size();) {
     const Box& lead = nodes[first].box;
     const float rowEnd = lead.top + (lead.bottom - lead.top) / 4;
     std::size_t end = first + 1;
-    while (end < nodes.size() && nodes[end].box.top < rowEnd) ++end;
+    while (end < nodes.size() && nodes[end].reading == nodes[first].reading && nodes[end].box.top < rowEnd) ++end;
     std::stable_sort(nodes.begin() + static_cast<std::ptrdiff_t>(first), nodes.begin() + static_cast<std::ptrdiff_t>(end),
                      [](const SemanticNode& a, const SemanticNode& b) { return a.box.left < b.box.left; });
     first = end;
   }
 }
 
-// A control is named by its own name or else by the words that stand on it; the element's
-// other words are texts beside it.
+// A control is named by its own name or else by the words that stand on it (in their language
+// when they are all in one); the element's other words are texts beside it. An element whose
+// news says more than its texts has that said by its first text.
 std::vector<SemanticNode> describeScreen(const std::vector<std::unique_ptr<Element>>& elements, const DrawList& list,
                                          const std::vector<DrawSpan>& spans, const FontMetrics& metrics) {
   std::vector<SemanticNode> nodes;
@@ -85,23 +88,40 @@ std::vector<SemanticNode> describeScreen(const std::vector<std::unique_ptr<Eleme
     const ElementSemantics s = e.semantics();
     std::vector<DrawnText> texts = textsOf(k, list, spans, metrics);
     if (s.control) {
-      SemanticNode button{SemanticNode::Role::Button, s.name, {}, e.box(), static_cast<int>(k), false};
+      SemanticNode button = SemanticNode::of(SemanticNode::Role::Button, s.name, e.box(), static_cast<int>(k));
+      button.reading = e.reading;
       const Box on = e.box();
       std::vector<DrawnText> beside;
+      bool english = s.name.empty();
       for (DrawnText& t : texts) {
         if (!on.contains(middleX(t.box), middleY(t.box))) {
           beside.push_back(std::move(t));
         } else if (s.name.empty()) {
           button.name += (button.name.empty() ? "" : " ") + t.words;
+          english = english && t.lang == Lang::English;
         }
       }
+      if (english && !button.name.empty()) button.lang = Lang::English;
       texts = std::move(beside);
       nodes.push_back(std::move(button));
     }
+    const bool ownNews = s.announces && !s.announcement.empty();
     for (DrawnText& t : texts) {
-      nodes.push_back({SemanticNode::Role::Text, std::move(t.words), {}, t.box, -1, s.announces});
+      SemanticNode n = SemanticNode::of(SemanticNode::Role::Text, std::move(t.words), t.box);
+      n.live = s.announces && !ownNews;
+      n.lang = t.lang;
+      n.reading = e.reading;
+      if (ownNews && &t == &texts.front()) {
+        n.live = true;
+        n.spoken = s.announcement;
+      }
+      nodes.push_back(std::move(n));
     }
-    if (!s.picture.empty()) nodes.push_back({SemanticNode::Role::Image, s.picture, {}, s.pictureBox, -1, false});
+    if (!s.picture.empty()) {
+      SemanticNode picture = SemanticNode::of(SemanticNode::Role::Image, s.picture, s.pictureBox);
+      picture.reading = e.reading;
+      nodes.push_back(std::move(picture));
+    }
   }
   sortForReading(nodes);
   return nodes;
@@ -113,17 +133,19 @@ std::vector<SemanticNode> describeDialog(const Dialogs& dialogs) {
   if (!text || !dialogs.active()) return out;
   const RectCmd p = dialogs.panel();
   const std::string message = spokenText(*text);
-  out.push_back({SemanticNode::Role::Dialog, message, {}, {p.x, p.y, p.x + p.w, p.y + p.h}, -1, false});
-  out.push_back({SemanticNode::Role::Text, message, {}, {p.x, p.y, p.x + p.w, p.y + p.h / 3}, -1, false});
+  out.push_back(SemanticNode::of(SemanticNode::Role::Dialog, message, {p.x, p.y, p.x + p.w, p.y + p.h}));
+  out.push_back(SemanticNode::of(SemanticNode::Role::Text, message, {p.x, p.y, p.x + p.w, p.y + p.h / 3}));
+  out[0].lang = out[1].lang = dialogs.lang();
   if (const std::string* entry = dialogs.entry()) {
     const RectCmd f = dialogs.field();
-    out.push_back({SemanticNode::Role::NumberField, message, *entry, {f.x, f.y, f.x + f.w, f.y + f.h}, -1, false});
+    out.push_back(SemanticNode::of(SemanticNode::Role::NumberField, message, {f.x, f.y, f.x + f.w, f.y + f.h}));
+    out.back().value = *entry;
   }
   for (const Dialogs::ButtonRect& b : dialogs.buttons()) {
     const RectCmd& r = b.rect;
     // The minus key shows a bare sign, which screen readers speak in as many ways as there are.
     const std::string name = b.button == Dialogs::Button::Minus ? "Tanda minus" : b.caption;
-    out.push_back({SemanticNode::Role::Button, name, {}, {r.x, r.y, r.x + r.w, r.y + r.h}, dialogButtonId(b.button), false});
+    out.push_back(SemanticNode::of(SemanticNode::Role::Button, name, {r.x, r.y, r.x + r.w, r.y + r.h}, dialogButtonId(b.button)));
   }
   return out;
 }

@@ -6,8 +6,9 @@
 // the web back end mirrors it in the page for screen readers, and every back end moves the
 // keyboard focus over its controls.
 //
-// Reading order: top to bottom by rows, left to right within a row. A row is everything whose
-// top lies within the top quarter of the row's first (highest) node.
+// Reading order: by the place the screen's layout gives each element (Placement::reading), then
+// top to bottom by rows, left to right within a row. A row is everything whose top lies within
+// the top quarter of the row's first (highest) node.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +29,19 @@ struct SemanticNode {
   Box box;            // design units
   int id = -1;        // a control's id: its element's place on the screen, or a dialog button's
   bool live = false;  // a text whose change is news
+  Lang lang = Lang::Page;
+  int reading = 0;     // read before the nodes of a higher one, whatever their rows
+  std::string spoken;  // what a live node says when it is news, where that is not its name
   bool operator==(const SemanticNode&) const = default;
+
+  [[nodiscard]] static SemanticNode of(Role role, std::string name, Box box, int id = -1) {
+    SemanticNode n;
+    n.role = role;
+    n.name = std::move(name);
+    n.box = box;
+    n.id = id;
+    return n;
+  }
 };
 
 // Ids of the dialog's buttons, clear of every element's place on a screen.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/content.h"
+#include "engine/semantics.h"
 #include "shell/navigation.h"
 #include "shell/screen_ids.h"
 #include "shell/result_bars.h"
@@ -68,6 +69,18 @@ void KokologyStoryControl::drawOverlay(Canvas& c) const {
   const KokologyStory* s = kokologyStory(soal);
   if (!s) return;
   c.text(kDesignWidth / 2, 70, s->story, {FontId::Small, kWhite, HAlign::Center, VAlign::Top, 1600, 40});
+}
+
+// The heading drawn above a story numbers it as the tests number their items; a listener hears
+// which story of how many it is.
+ElementSemantics KokologyStoryControl::semantics() const {
+  ElementSemantics s = TestControl::semantics();
+  const int soal = app_.state.soal;
+  const KokologyStory* story = kokologyStory(soal);
+  if (!story) return s;
+  s.announcement = "Cerita " + std::to_string(soal) + " dari " + std::to_string(kKokologyStories) + "\n" +
+                   spokenText(story->story);
+  return s;
 }
 
 KokologyAnswerButton::KokologyAnswerButton(App& app, int number)

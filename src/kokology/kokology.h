@@ -31,6 +31,7 @@ class KokologyStoryControl final : public TestControl {
   void onCreate() override;
   void onStep() override;
   void drawOverlay(Canvas& c) const override;
+  [[nodiscard]] ElementSemantics semantics() const override;
 };
 
 // Answer `number` of the story on show: it shows that answer, and stands only on stories that

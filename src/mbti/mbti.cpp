@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "content/content.h"
+#include "engine/semantics.h"
 #include "mbti/clarity.h"
 #include "mbti/scoring_key.h"
 #include "shell/screen_ids.h"
@@ -34,6 +35,17 @@ void MbtiTestControl::onStep() {
 void MbtiTestControl::drawLate(Canvas& c) const {
   c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(app_.state.soal),
          {FontId::Soal, kBlack, HAlign::Center, VAlign::Middle});
+}
+
+// The next item is heard whole: its number and the two statements to choose from.
+ElementSemantics MbtiTestControl::semantics() const {
+  ElementSemantics s = TestControl::semantics();
+  const int soal = app_.state.soal;
+  const auto& items = mbtiStatements();
+  if (soal < 1 || soal > static_cast<int>(items.size())) return s;
+  const StatementPair& item = items[static_cast<std::size_t>(soal - 1)];
+  s.announcement = "Pernyataan " + std::to_string(soal) + "\n" + spokenText(item.a) + "\n" + spokenText(item.b);
+  return s;
 }
 
 MbtiAnswerBox::MbtiAnswerBox(std::string_view className, App& app, bool boxA)

@@ -19,6 +19,7 @@ class MbtiTestControl final : public TestControl {
   void onScreenEnd() override;
   void onStep() override;
   void drawLate(Canvas& c) const override;
+  [[nodiscard]] ElementSemantics semantics() const override;
 };
 
 // A box raises the letter the scoring key gives it for the item on show, and shows that item's

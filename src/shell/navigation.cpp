@@ -1,5 +1,7 @@
 #include "shell/navigation.h"
 
+#include <cctype>
+
 #include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
 
@@ -27,7 +29,7 @@ DetailLabelButton::DetailLabelButton(App& app)
 
 void DetailLabelButton::drawMain(Canvas& c) const {
   drawSelf(c);
-  c.text(x, y, "DETAIL", {FontId::Soal, kBlack, HAlign::Center, VAlign::Middle});
+  c.text(x, y, "DETAIL", {FontId::Soal, kBlack, HAlign::Center, VAlign::Middle}, Lang::English);
 }
 
 void openMeaningPage(App& app) { app.rt.goToScreen(screen::kMeaning); }
@@ -44,12 +46,14 @@ void DetailButton::drawMain(Canvas& c) const {
   c.sprite({character_, frame, x, y - kCharacterAboveDetail});
 }
 
-// The character above the button is the temperament in `hasil`, which is its name.
+// The character above the button is the temperament in `hasil`: "Karakter Sanguinis".
 ElementSemantics DetailButton::semantics() const {
   ElementSemantics s = ElementSemantics::button(action_.name(app_));
   const int frame = action_.character ? action_.character(app_) : -1;
   if (frame < 0) return s;
-  s.picture = app_.state.hasil;
+  std::string name = app_.state.hasil;
+  for (std::size_t k = 1; k < name.size(); ++k) name[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[k])));
+  s.picture = "Karakter " + name;
   s.pictureBox = spriteBox(*character_, x, y - kCharacterAboveDetail, 1, 1);
   return s;
 }

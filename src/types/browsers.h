@@ -31,4 +31,10 @@ inline constexpr std::string_view kTypeKeys[16] = {"ENFJ", "ENFP", "ENTJ", "ENTP
                                                    "ESTJ", "ESTP", "INFJ", "INFP", "INTJ", "INTP",
                                                    "ISFJ", "ISFP", "ISTJ", "ISTP"};
 
+// What a screen reader hears on entering each browser, which shows only its buttons.
+inline constexpr std::string_view kTypeBrowserTitle =
+    "Jelajahi 16 tipe kepribadian MBTI. Pilih satu tipe untuk membaca penjelasannya.";
+inline constexpr std::string_view kTemperamentBrowserTitle =
+    "Jelajahi 4 temperamen Personality Plus. Pilih satu temperamen untuk membaca penjelasannya.";
+
 }  // namespace sel

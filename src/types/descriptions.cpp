@@ -76,7 +76,8 @@ void drawMeaningPage(const App& app, Canvas& c) {
   if (const MbtiDescription* d = findMbtiDescription(key)) {
     c.text(kMiddle, kCodeY, key, {FontId::Big, kBlack, HAlign::Center, VAlign::Top});
     c.text(kMiddle, kKnownAsY, "DIKENAL SEBAGAI", centred(FontId::Soal));
-    c.text(kMiddle, kNicknameY, d->nickname, centred(FontId::Soal));
+    // Two English role names, each with its Indonesian gloss in parentheses.
+    c.text(kMiddle, kNicknameY, d->nickname, centred(FontId::Soal), Lang::English);
     c.text(kMiddle, kDescriptionY, d->description, centred(FontId::Arti, kWrapDescription));
     return;
   }

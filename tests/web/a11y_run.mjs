@@ -67,6 +67,13 @@ async function axe(where) {
 
 await page.goto(url);
 await page.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 });
+// The live region empties itself a moment after it speaks: what it said is kept here.
+await page.evaluate(() => {
+  window.heard = [];
+  const live = document.getElementById("live");
+  new MutationObserver(() => { if (live.textContent) heard.push(live.textContent); })
+    .observe(live, { childList: true, subtree: true, characterData: true });
+});
 let t = await until("the menu", (t) => t.some((n) => n.role === "button" && n.name === "MBTI"), 10000);
 if (!t.some((n) => n.role === "main")) fail("the app stands in no landmark");
 
@@ -98,8 +105,8 @@ for (const line of ["INTROVERT (I) = 60%", "EKTROVERT (E) = 40%", "SENSING (S) =
                     "THINGKING (T) = 73%", "FEELING (F) = 27%", "JUDGING (J) = 40%", "PERCEIVING (P) = 60%"]) {
   if (!hasText(t, line)) fail(`the result lacks "${line}"`);
 }
-const live = await page.evaluate(() => document.getElementById("live").textContent);
-if (!live.includes("ISTP")) fail(`the live region says "${live.slice(0, 120)}"`);
+const live = await page.evaluate(() => heard.join(" | "));
+if (!live.includes("ISTP")) fail(`the live region said "${live.slice(-200)}"`);
 minor.push(await axe("the result"));
 
 // A screen reader activates a button with a click on it: the MENU button goes to the menu.

@@ -208,6 +208,7 @@ void jsonNodes(std::string& out, const std::vector<SemanticNode>& nodes) {
     jsonString(out, n.name);
     out += ",\"value\":";
     jsonString(out, n.value);
+    if (n.lang == Lang::English) out += ",\"lang\":\"en\"";
     char box[128];
     std::snprintf(box, sizeof box, ",\"box\":[%.1f,%.1f,%.1f,%.1f]}", n.box.left, n.box.top, n.box.right, n.box.bottom);
     out += box;
@@ -215,7 +216,8 @@ void jsonNodes(std::string& out, const std::vector<SemanticNode>& nodes) {
   out += ']';
 }
 
-// Roles as numbers: 0 text, 1 button, 2 dialog, 3 number field, 4 image; boxes in design units.
+// Roles as numbers: 0 text, 1 button, 2 dialog, 3 number field, 4 image; boxes in design units;
+// "lang" only on words in another language than the page's.
 std::string treeJson(const SemanticTree& t) {
   std::string out = "{\"screen\":";
   jsonString(out, t.screen);
