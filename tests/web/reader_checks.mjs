@@ -245,7 +245,7 @@ for (const way of ["focus", "click"]) {
   await r.context.close();
 }
 
-// --- Personality Plus: MENU and Share, the four lines, then the winner ------------------------
+// --- Personality Plus: MENU and Share, the four lines, the winner, then what they mean ---------
 {
   const r = await open();
   await r.activate("PERSONALITY PLUS");
@@ -260,7 +260,8 @@ for (const way of ["focus", "click"]) {
   const t = await readOnce(r, "the temperament result");
   const order = t.filter((n) => ["button", "StaticText", "text", "img", "image"].includes(n.role)).map((n) => n.name);
   const want = ["Menu utama", "Bagikan", "SANGUINIS = 100%", "KOLERIS (E) = 0%", "MELANKOLIS (S) = 0%",
-                "PLEGMATIS (N) = 0%", "Karakter Sanguinis", "Lihat detail"];
+                "PLEGMATIS (N) = 0%", "Karakter Sanguinis", "Lihat detail",
+                "Arti persentase hasil Personality Plus"];
   if (!same(order, want)) fail("the temperament result reads " + JSON.stringify(order));
   await axe(r.page, "the temperament result");
   await r.context.close();
