@@ -59,7 +59,7 @@ class SdlWindow : public ::testing::Test {
   SDL_Point windowPoint(float x, float y) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+    const Letterbox l = rt().letterbox(static_cast<float>(w), static_cast<float>(h));
     return {static_cast<int>(x * l.scale + l.offX), static_cast<int>(y * l.scale + l.offY)};
   }
   const Element* element(std::string_view cls) {

@@ -215,7 +215,7 @@ TEST_F(SdlWindow, WindowPointsBecomeDesignPointsAcrossTheLetterbox) {
   for (const Size size : {Size{1280, 720}, Size{1600, 600}, Size{700, 1000}, Size{1000, 700}}) {
     SDL_SetWindowSize(window_, size.w, size.h);
     run(1);
-    const Letterbox l = letterboxFor(static_cast<float>(size.w), static_cast<float>(size.h));
+    const Letterbox l = rt().letterbox(static_cast<float>(size.w), static_cast<float>(size.h));
     for (const char* cls : {"TypeBrowserButton", "MbtiButton"}) {
       const Element* e = element(cls);
       ASSERT_NE(e, nullptr);

@@ -20,8 +20,9 @@ class AdController final : public AdControl {
   void poll();
   void handle(const AdEvent& e);
   // How far up from the bottom edge of the design a banner reaches at the display's size, in
-  // design units (0 without a banner); dialogs keep clear of it.
-  [[nodiscard]] float bannerStrip() const;
+  // design units, when the design is fitted above `fittedAbove` display pixels (0 when the
+  // banner is below the design or there is none); dialogs keep clear of it.
+  [[nodiscard]] float bannerStrip(float fittedAbove = 0) const;
 
   std::string app_id;
   std::string banner_id;

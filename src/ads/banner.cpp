@@ -16,7 +16,28 @@ void BannerElement::onCreate() {
 }
 
 void BannerElement::onScreenStart() {
+  placedX_ = x;
+  placedY_ = y;
   app_.ads.addBanner(app_.adController().bannerId(), kBannerSizeKind, x, y);
+}
+
+// The banner's width at the bottom centre, from the design's lower edge to the display's: the
+// part of the banner that the fitted design leaves free, so the box never lies over the app.
+void BannerElement::onStep() {
+  const auto W = static_cast<float>(app_.rt.device().displayWidth());
+  const auto H = static_cast<float>(app_.rt.device().displayHeight());
+  const Letterbox l = app_.rt.letterbox(W, H);
+  const float below = l.designY(H) - kDesignHeight;
+  if (app_.rt.bannerStrip() <= 0 || below <= 0) {
+    x = placedX_;
+    y = placedY_;
+    xscale = yscale = 1;
+    return;
+  }
+  x = l.designX(W / 2);
+  y = kDesignHeight + below;
+  xscale = app_.ads.bannerWidth() / l.scale / kBannerArea.width;
+  yscale = below / kBannerArea.height;
 }
 
 void BannerElement::onTap() { app_.ads.showInterstitial(); }

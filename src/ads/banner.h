@@ -7,13 +7,19 @@ namespace sel {
 
 class BannerElement final : public AppElement {
  public:
+  // While the banner shows, the element's box is the banner's own, below the design that the
+  // letterbox fits above it: a touch on the banner is the element's.
   explicit BannerElement(App& app);
   void onCreate() override;
   void onScreenStart() override;
   void onTap() override;
+  void onStep() override;
   void drawMain(Canvas&) const override {}
   // The banner is a picture drawn by the ad service; a tap on it is the element's.
   [[nodiscard]] ElementSemantics semantics() const override { return ElementSemantics::button("Iklan"); }
+
+ private:
+  float placedX_ = 0, placedY_ = 0;  // where the layout put it
 };
 
 }  // namespace sel

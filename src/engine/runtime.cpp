@@ -76,7 +76,9 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
     treeChanged_ = false;
   }
   drawFocus();
-  pictureChanged_ = drawList_ != lastPicture_;
+  const float strip = bannerStrip_;
+  if (bannerStripSource_) bannerStrip_ = std::max(0.f, bannerStripSource_());
+  pictureChanged_ = drawList_ != lastPicture_ || strip != bannerStrip_;  // the design moved
   if (pictureChanged_) lastPicture_ = drawList_;
 }
 

@@ -126,6 +126,14 @@ class Runtime {
   // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
   void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }
 
+  // The display pixels along the bottom edge that the ad banner takes while it shows (0 when
+  // none does); the design is fitted above them. Asked of `source` at the end of every frame,
+  // after the screen change, it holds for the frame's picture: a back end draws it, and maps
+  // the pointer until the next, through `letterbox` of its display.
+  void watchBannerStrip(std::function<float()> source) { bannerStripSource_ = std::move(source); }
+  [[nodiscard]] float bannerStrip() const noexcept { return bannerStrip_; }
+  [[nodiscard]] Letterbox letterbox(float w, float h) const noexcept { return letterboxFor(w, h, bannerStrip_); }
+
  private:
   [[nodiscard]] bool dialogTakesInput() const noexcept;
   void handleInput(const std::vector<InputEvent>& input);
@@ -153,6 +161,8 @@ class Runtime {
   std::vector<std::unique_ptr<Element>> elements_;
   std::vector<std::unique_ptr<Element>> spawned_;
   std::vector<std::function<void()>> deliverers_;
+  std::function<float()> bannerStripSource_;
+  float bannerStrip_ = 0;
   DrawList drawList_;
   std::vector<DrawSpan> spans_;  // who drew what in drawList_
   SemanticTree tree_;

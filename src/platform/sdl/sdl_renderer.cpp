@@ -82,7 +82,7 @@ SDL_FPoint SdlRenderer::toDesign(float px, float py) const noexcept {
 }
 
 void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* area, std::size_t first) {
-  const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+  const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h), bannerStrip_);
   scale_ = l.scale;
   offX_ = l.offX;
   offY_ = l.offY;

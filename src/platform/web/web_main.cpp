@@ -98,8 +98,12 @@ class WebDevice final : public DeviceInfo {
   [[nodiscard]] bool isIos() const override { return js_is_ios() != 0; }
 };
 
+// The banner's strip of the picture on show (Runtime::bannerStrip): the canvas is drawn, and a
+// touch mapped, through the letterbox that fits the design above it.
+float gShownStrip = 0;
+
 Letterbox letterbox() {
-  return letterboxFor(static_cast<float>(js_canvas_width()), static_cast<float>(js_canvas_height()));
+  return letterboxFor(static_cast<float>(js_canvas_width()), static_cast<float>(js_canvas_height()), gShownStrip);
 }
 
 // The canvas pixels a box covers under a layer's transform, rounded outwards with a margin.
@@ -419,6 +423,7 @@ bool present(WebApp& w) {
   Canvas c(w.adLayer, w.rt.layouts());
   w.ads.draw(c);
   const DrawList& list = w.rt.drawList();
+  if (gShownStrip != w.rt.bannerStrip()) w.mustRedraw = true;  // the design moves
   if (!w.mustRedraw && !w.waiting && list == w.shownList && w.adLayer == w.shownAds) return false;
   if (!picturesReady(list)) {
     if (!w.waiting) js_loading(1);
@@ -430,6 +435,7 @@ bool present(WebApp& w) {
     w.waiting = false;
     w.mustRedraw = true;
   }
+  gShownStrip = w.rt.bannerStrip();
   const Letterbox l = letterbox();
   const PixelRect whole{0, 0, js_canvas_width(), js_canvas_height()};
   PixelRect area;
