@@ -1,6 +1,10 @@
 // The SDL window itself, driven by SDL events pushed into its queue (tests/sdl_harness.h).
 #include "sdl_harness.h"
 
+#include <SDL_image.h>
+
+#include <cstdlib>
+
 namespace sel {
 namespace {
 
@@ -311,6 +315,46 @@ TEST_F(SdlWindow, MinimisedTheAppStandsStillAndGoesOnWhenRestored) {
   run(3);
   EXPECT_FALSE(app_->paused());
   EXPECT_EQ(rt().frameCount(), frames + 3);
+}
+
+// In the window the banner covers nothing of the app: on the menu, a result and the advice page
+// it leads to, at a landscape window, a phone's landscape and a portrait window, the banner's
+// middle shows the banner's own colour and the design ends above it. With
+// SELVARIN_WINDOW_SHOTS=DIR the windows are kept as PNGs there, to be looked at.
+TEST_F(SdlWindow, TheBannerCoversNothingOfTheApp) {
+  toMenuWithAds();
+  const char* dir = std::getenv("SELVARIN_WINDOW_SHOTS");
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1280, 720}, Size{915, 412}, Size{412, 915}, Size{2400, 1080}, Size{1440, 1080}}) {
+    SDL_SetWindowSize(window_, size.w, size.h);
+    for (const char* screen : {"menu", "r_hasil", "r_saranDanKerja"}) {
+      SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " " << screen);
+      rt().goToScreen(screen == std::string("r_saranDanKerja") ? "r_hasil" : screen);
+      run(60);  // the banner loads anew on each screen that holds one
+      if (screen == std::string("r_saranDanKerja")) {
+        assembly_->app().state.hasil = "ENTP";
+        rt().goToScreen(screen);
+        run(2);
+      }
+      ASSERT_TRUE(ads().bannerOnShow());
+      app_->present(true);
+      const RectCmd b = ads().bannerRect();
+      EXPECT_EQ(pixel(static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y + b.h - 6)), 0xFDE68Au);
+      const Letterbox l = rt().letterbox(static_cast<float>(size.w), static_cast<float>(size.h));
+      EXPECT_LE(l.offY + kDesignHeight * l.scale, b.y + 0.5f);
+      if (dir) {
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(shot, nullptr);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+        const std::string file = std::string(dir) + "/" + screen + "_" + std::to_string(size.w) + "x" +
+                                 std::to_string(size.h) + ".png";
+        EXPECT_EQ(IMG_SavePNG(shot, file.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(shot);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace sel {
 
 Runtime::Runtime(Services services, const FontMetrics& metrics)
-    : services_(services), layouts_(metrics) {}
+    : services_(services), sound_(services.audio), layouts_(metrics) {}
 
 Runtime::~Runtime() = default;
 

@@ -34,6 +34,7 @@
 #include "engine/frame_clock.h"
 #include "engine/input.h"
 #include "engine/letterbox.h"
+#include "engine/mute.h"
 #include "engine/semantics.h"
 #include "engine/services.h"
 
@@ -100,11 +101,13 @@ class Runtime {
   }
   [[nodiscard]] std::uint64_t frameCount() const noexcept { return frames_; }
 
-  // Sounds.
-  void playSound(std::string_view s) { services_.audio.play(s, false); }
-  void loopSound(std::string_view s) { services_.audio.play(s, true); }
-  void stopSound(std::string_view s) { services_.audio.stop(s); }
-  [[nodiscard]] bool soundPlaying(std::string_view s) const { return services_.audio.isPlaying(s); }
+  // Sounds, through the run's sound switch: muted, the music rules run on unheard.
+  void playSound(std::string_view s) { sound_.play(s, false); }
+  void loopSound(std::string_view s) { sound_.play(s, true); }
+  void stopSound(std::string_view s) { sound_.stop(s); }
+  [[nodiscard]] bool soundPlaying(std::string_view s) const { return sound_.isPlaying(s); }
+  void setMuted(bool muted) { sound_.setMuted(muted); }
+  [[nodiscard]] bool muted() const noexcept { return sound_.muted(); }
 
   [[nodiscard]] Dialogs& dialogs() noexcept { return dialogs_; }
   [[nodiscard]] Browser& browser() noexcept { return services_.browser; }
@@ -154,6 +157,7 @@ class Runtime {
   void forEachReacting(F&& f);
 
   Services services_;
+  MuteSwitch sound_;
   LayoutCache layouts_;
   Dialogs dialogs_;
   std::vector<ScreenDef> screens_;

@@ -1359,6 +1359,36 @@ def panel(w, h, face, edge):
     return svg
 
 
+def sound_toggle_frame(frame):
+    """Round slate button with a white speaker: sound waves when on (0), a cross when off (1)."""
+    svg = Svg(110, 110)
+    cx, cy, r = 55, 51, 44
+    dark = shade(SLATE, 0.5)
+    svg.el("circle", cx=cx, cy=cy + 7, r=r + 1, fill=dark, fill_opacity=0.14)
+    svg.el("circle", cx=cx, cy=cy + 5, r=r, fill=dark, fill_opacity=0.22)
+    svg.el("circle", cx=cx, cy=cy + 3, r=r, fill=shade(SLATE, 0.28))
+    face = svg.linear([(0, tint(SLATE, 0.12)), (1, SLATE)], 0, cy - r, 0, cy + r)
+    svg.el("circle", cx=cx, cy=cy, r=r, fill=face)
+    hl = svg.linear([(0, WHITE, 0.26), (1, WHITE, 0.04)], 0, cy - r * 0.86, 0, cy - r * 0.45)
+    svg.el("ellipse", cx=cx, cy=cy - r * 0.66, rx=r * 0.5, ry=r * 0.18, fill=hl)
+    # The speaker: a box and its cone, a little left of the middle.
+    sx = cx - 12
+    svg.el("path", d=poly_d([(sx - 16, cy - 9), (sx - 6, cy - 9), (sx + 8, cy - 21), (sx + 8, cy + 21),
+                             (sx - 6, cy + 9), (sx - 16, cy + 9)]), fill=WHITE)
+    if frame == 0:
+        for k, rad in enumerate((13, 24)):
+            a = math.radians(48)
+            p0 = (sx + 10 + rad * math.cos(-a), cy + rad * math.sin(-a))
+            p1 = (sx + 10 + rad * math.cos(a), cy + rad * math.sin(a))
+            stroke(svg, "M%s %sA%s %s 0 0 1 %s %s" % (num(p0[0]), num(p0[1]), num(rad), num(rad),
+                                                      num(p1[0]), num(p1[1])), WHITE, 6)
+    else:
+        x0, y0 = sx + 18, cy - 11
+        stroke(svg, line_d([(x0, y0), (x0 + 22, y0 + 22)]) + line_d([(x0 + 22, y0), (x0, y0 + 22)]),
+               "#FCA5A5", 7)
+    return svg
+
+
 # --------------------------------------------------------------------------
 # Output
 # --------------------------------------------------------------------------
@@ -1398,6 +1428,7 @@ DRAWN = {
     "spr_kokology_answer": lambda w, h, f: panel(w, h, VIOLET_FACE, VIOLET),
     "spr_type_button": lambda w, h, f: plain_button(w, h, FOREST),
     "spr_temperament_button": lambda w, h, f: plain_button(w, h, BERRY),
+    "spr_sound_toggle": lambda w, h, f: sound_toggle_frame(f),
 }
 
 
