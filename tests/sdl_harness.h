@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <memory>
 #include <string>
@@ -135,6 +136,16 @@ class SdlWindow : public ::testing::Test {
     }
     ADD_FAILURE() << "no close control drawn";
     return {0, 0};
+  }
+  // The window's pixels as NAME.png, to be looked at.
+  void keepShot(const std::string& name) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(shot, nullptr);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    EXPECT_EQ(IMG_SavePNG(shot, (name + ".png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(shot);
   }
   std::uint32_t pixel(int x, int y) {
     std::uint32_t p = 0;

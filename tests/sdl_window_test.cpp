@@ -1,8 +1,6 @@
 // The SDL window itself, driven by SDL events pushed into its queue (tests/sdl_harness.h).
 #include "sdl_harness.h"
 
-#include <SDL_image.h>
-
 #include <cstdlib>
 
 namespace sel {
@@ -344,16 +342,20 @@ TEST_F(SdlWindow, TheBannerCoversNothingOfTheApp) {
       EXPECT_EQ(pixel(static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y + b.h - 6)), 0xFDE68Au);
       const Letterbox l = rt().letterbox(static_cast<float>(size.w), static_cast<float>(size.h));
       EXPECT_LE(l.offY + kDesignHeight * l.scale, b.y + 0.5f);
-      if (dir) {
-        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(shot, nullptr);
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
-        const std::string file = std::string(dir) + "/" + screen + "_" + std::to_string(size.w) + "x" +
-                                 std::to_string(size.h) + ".png";
-        EXPECT_EQ(IMG_SavePNG(shot, file.c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(shot);
-      }
+      if (dir) keepShot(std::string(dir) + "/" + screen + "_" + std::to_string(size.w) + "x" + std::to_string(size.h));
     }
+  }
+  // With the shots: the focus ring on each control of the menu, in the first window.
+  if (!dir) return;
+  SDL_SetWindowSize(window_, 1280, 720);
+  rt().goToScreen("menu");
+  run(60);
+  for (std::size_t k = 0; k < rt().semantics().controls().size(); ++k) {
+    key(SDL_KEYDOWN, SDLK_TAB);
+    key(SDL_KEYUP, SDLK_TAB);
+    run(1);
+    app_->present(true);
+    keepShot(std::string(dir) + "/focus_" + std::to_string(k + 1));
   }
 }
 

@@ -85,7 +85,7 @@ ScreenDef menu(App& app) {
                               place<TypeBrowserButton>(app, 330, 590),
                               place<TemperamentBrowserButton>(app, 330, 730),
                               place<MoreAppsButton>(app, 330, 870),
-                              place<SoundToggle>(app, 1830, 80),
+                              place<SoundToggle>(app, 90, 80),
                           }});
 }
 

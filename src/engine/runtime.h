@@ -61,8 +61,8 @@ struct Services {
   Sharing& sharing;
 };
 
-// What the focus ring says beside a control: the key that activates it.
-inline constexpr std::string_view kFocusHint = "Enter";
+// What the focus ring says beside a control, after the Enter key's sign: what that key does.
+inline constexpr std::string_view kFocusHint = "Pilih";
 
 // Tap gesture: a short press and release without much movement.
 inline constexpr int kTapMaxFrames = 30;
