@@ -495,7 +495,9 @@ TEST(InfoContent, EveryPageFitsOnTheScreen) {
     s.frame();
     const TextCmd* t = pageText(s, screen);
     ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->lines.size(), l.lines.size());
+    std::set<float> rows;  // the credits' rows are set in two pieces
+    for (const PlacedLine& p : t->lines) rows.insert(p.baseline);
+    ASSERT_EQ(rows.size(), l.lines.size());
     for (const PlacedLine& p : t->lines) {
       const float centre = p.baseline - mid;
       EXPECT_GE(centre - 30, 0) << p.text;
