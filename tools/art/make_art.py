@@ -57,6 +57,10 @@ PLE_GREEN, PLE_DARK, PLE_LIGHT = "#45A872", "#166534", "#CDEFD9"
 # The ad banner covers the bottom of every screen: backgrounds stay plain there.
 AD_STRIP = 110
 SCREEN_W, SCREEN_H = 1920, 1080
+# A background reaches this far past each edge of the screen, so that on a display wider than
+# 16:9 (20:9, 21:9, with the banner's strip taken off too) or narrower (4:3) the bars beside the
+# app carry the same picture on, without a seam. The screen keeps its coordinates.
+WIDE_X, WIDE_Y = 480, 270
 DECOR_FLOOR = SCREEN_H - AD_STRIP - 6
 
 
@@ -102,8 +106,9 @@ def num(v):
 class Svg:
     """One SVG document: a list of defs (gradients) and body elements."""
 
-    def __init__(self, w, h):
+    def __init__(self, w, h, origin=(0, 0)):
         self.w, self.h = w, h
+        self.origin = origin  # the user-space point at the picture's top left
         self.defs = []
         self.body = []
         self._next_id = 0
@@ -169,7 +174,8 @@ class Svg:
 
     def text(self):
         head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
-                'viewBox="0 0 %d %d">' % (self.w, self.h, self.w, self.h))
+                'viewBox="%s %s %d %d">' % (self.w, self.h, num(self.origin[0]), num(self.origin[1]),
+                                           self.w, self.h))
         defs = "<defs>%s</defs>" % "\n".join(self.defs) if self.defs else ""
         return "\n".join([head, defs] + self.body + ["</svg>\n"])
 
@@ -527,13 +533,14 @@ def ring(svg, cx, cy, r, width, colour, opacity=1.0):
 
 
 def wave(svg, y, amp, length, phase, colour):
-    """Band from the top edge down to a gentle wave line around height y."""
-    pts = [(0, 0)]
-    steps = 48
+    """Band from the top edge (and the margin above it) down to a gentle wave line around
+    height y, across the margins on both sides."""
+    pts = [(-WIDE_X, -WIDE_Y)]
+    steps = 72
     for i in range(steps + 1):
-        x = SCREEN_W * i / steps
+        x = -WIDE_X + (SCREEN_W + 2 * WIDE_X) * i / steps
         pts.append((x, y + amp * math.sin(2 * math.pi * x / length + phase)))
-    pts.append((SCREEN_W, 0))
+    pts.append((SCREEN_W + WIDE_X, -WIDE_Y))
     svg.el("path", d=poly_d(pts), fill=colour)
 
 
@@ -550,10 +557,16 @@ def stroke(svg, d, colour, width, opacity=1.0):
 # Backgrounds (1920 x 1080)
 # --------------------------------------------------------------------------
 
+def bg_svg():
+    """A background's picture: the screen with its margins all round (WIDE_X, WIDE_Y)."""
+    return Svg(SCREEN_W + 2 * WIDE_X, SCREEN_H + 2 * WIDE_Y, (-WIDE_X, -WIDE_Y))
+
+
 def bg_base(svg, top, bottom):
     """Flat quiet base: a very gentle vertical fade, constant over the ad strip."""
     fill = svg.linear([(0, top), (1, bottom)], 0, 0, 0, DECOR_FLOOR)
-    svg.el("rect", x=0, y=0, width=SCREEN_W, height=SCREEN_H, fill=fill)
+    svg.el("rect", x=-WIDE_X, y=-WIDE_Y, width=SCREEN_W + 2 * WIDE_X, height=SCREEN_H + 2 * WIDE_Y,
+           fill=fill)
 
 
 def top_waves(svg, colour, phase=0.0):
@@ -592,7 +605,7 @@ def corner_cluster(svg, side, y, colour, seed, size=1.0, accent=None, extras=Tru
 
 
 def bg_splash():
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, MIST, 0.5))
     glow = svg.radial([(0, WHITE, 0.95), (0.6, WHITE, 0.55), (1, WHITE, 0)], 960, 520, 600)
     svg.el("rect", x=360, y=0, width=1200, height=DECOR_FLOOR - 4, fill=glow)
@@ -604,7 +617,7 @@ def bg_splash():
 
 
 def bg_menu():
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, MIST, mix(MIST, CREAM, 0.6))
     top_waves(svg, OCEAN)
     corner_cluster(svg, "l", 380, TEAL, 11, 0.85, VIOLET)
@@ -622,7 +635,7 @@ def split_circle(svg, cx, cy, r, colour, flip):
 
 def bg_mbti():
     """Teal family: four split circles on the side for the four letter pairs."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, MIST, mix(MIST, TEAL_FACE, 0.7))
     top_waves(svg, TEAL, 1.0)
     corner_cluster(svg, "l", 400, TEAL, 21, 0.85, OCEAN)
@@ -637,7 +650,7 @@ def bg_mbti():
 
 def bg_temperament():
     """Coral family, with the four temperament colours as a small bead quartet."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, CORAL_FACE, 0.55))
     top_waves(svg, CORAL, 2.0)
     corner_cluster(svg, "l", 380, CORAL, 31, 0.85, BERRY)
@@ -685,7 +698,7 @@ def cloud(svg, x, y, scale, colour):
 
 def bg_kokology():
     """Violet family: a dreamy night-sky corner with moon, stars and clouds."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, mix(MIST, VIOLET_FACE, 0.5), mix(MIST, VIOLET_FACE, 0.85))
     top_waves(svg, VIOLET, 1.5)
     blob(svg, 1900, 170, 300, pastel(VIOLET, 0.86), 41)
@@ -711,7 +724,7 @@ def corner_arcs(svg, cx, cy, r, colour):
 
 def bg_pages():
     """Type descriptions: long text everywhere, so only the very corners are touched."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, WHITE, 0.45))
     blob(svg, -30, -40, 190, pastel(FOREST, 0.88), 51)
     blob(svg, 170, -80, 110, pastel(TEAL, 0.84), 52, opacity=0.85)
@@ -726,7 +739,7 @@ def bg_pages():
 
 def bg_info():
     """Information pages: very quiet mist, ocean touches in the corners."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, MIST, mix(MIST, WHITE, 0.45))
     blob(svg, 1950, -30, 200, pastel(OCEAN, 0.88), 61)
     blob(svg, 1740, -70, 110, pastel(TEAL, 0.86), 62, opacity=0.85)
@@ -740,7 +753,7 @@ def bg_info():
 
 def bg_browser():
     """Type and temperament browsers: berry and forest, a touch livelier."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, MIST, 0.6))
     wave(svg, 92, 12, 960, 0.8, pastel(FOREST, 0.9))
     wave(svg, 66, 14, 760, 2.4, pastel(BERRY, 0.86))
@@ -1323,9 +1336,12 @@ def bg_kokology_story():
     """The Kokology background with a night band across the top for the white story text."""
     svg = bg_kokology()
     deep = shade(VIOLET, 0.55)
-    svg.el("path", d="M0 0H1920V400C1600 450 1300 380 960 410C620 440 320 380 0 420Z",
+    # The band's wave goes on smoothly into the margins on both sides.
+    svg.el("path", d="M-480 -270H2400V380C2320 370 2240 350 1920 400C1600 450 1300 380 960 410"
+                     "C620 440 320 380 0 420C-320 460 -400 420 -480 410Z",
            fill=shade(VIOLET, 0.35), opacity=0.5)
-    svg.el("path", d="M0 0H1920V385C1600 430 1300 365 960 395C620 425 320 365 0 405Z",
+    svg.el("path", d="M-480 -270H2400V365C2320 355 2240 340 1920 385C1600 430 1300 365 960 395"
+                     "C620 425 320 365 0 405C-320 445 -400 405 -480 395Z",
            fill=svg.linear([(0, shade(VIOLET, 0.65)), (1, deep)], 0, 0, 0, 400))
     for k, (x, y, r) in enumerate([(330, 40, 4), (1640, 60, 5), (120, 300, 3), (1830, 300, 4),
                                    (1500, 30, 3), (520, 350, 3), (1380, 340, 3), (60, 150, 3)]):

@@ -103,23 +103,32 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   evict();
 }
 
-// The screen's background scaled to cover the output, under the design box, wherever the area
-// reaches outside that box; the design box itself is drawn over it as usual.
+// The bars, wherever the area reaches outside the design box: the screen's background, whose
+// picture reaches past the screen's edges, drawn on at the design's own scale, so it goes on
+// without a seam; the design box itself is drawn over it as usual. Where a display is so far
+// from 16:9 that the picture's margins end, the picture scaled to cover lies under it.
 void SdlRenderer::drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design) {
   const SpriteCmd* bg = backdrop(list);
   SDL_Rect inside{};
   if (!bg || (SDL_IntersectRect(&design, &redraw, &inside) == SDL_TRUE && SDL_RectEquals(&inside, &redraw))) return;
-  const Letterbox fit{scale_, offX_, offY_};
-  const Letterbox cover = coverFor(static_cast<float>(w), static_cast<float>(h));
-  scale_ = cover.scale;
-  offX_ = cover.offX;
-  offY_ = cover.offY;
   SDL_RenderSetClipRect(renderer_, &redraw);
+  const Box art = spriteBox(*bg->sprite, bg->x, bg->y, bg->xscale, bg->yscale);
+  const bool reaches = art.left * scale_ + offX_ <= 0 && art.top * scale_ + offY_ <= 0 &&
+                       art.right * scale_ + offX_ >= static_cast<float>(w) &&
+                       art.bottom * scale_ + offY_ >= static_cast<float>(h);
+  if (!reaches) {
+    const Letterbox fit{scale_, offX_, offY_};
+    const Letterbox cover = coverFor(static_cast<float>(w), static_cast<float>(h));
+    scale_ = cover.scale;
+    offX_ = cover.offX;
+    offY_ = cover.offY;
+    drawSprite(*bg);
+    scale_ = fit.scale;
+    offX_ = fit.offX;
+    offY_ = fit.offY;
+  }
   drawSprite(*bg);
   SDL_RenderSetClipRect(renderer_, nullptr);
-  scale_ = fit.scale;
-  offX_ = fit.offX;
-  offY_ = fit.offY;
 }
 
 void SdlRenderer::renderPixels(const DrawList& list, const SDL_Rect* area) {

@@ -450,10 +450,21 @@ bool present(WebApp& w) {
     const PixelRect design{static_cast<int>(l.offX), static_cast<int>(l.offY),
                            static_cast<int>(std::lround(kDesignWidth * l.scale)),
                            static_cast<int>(std::lround(kDesignHeight * l.scale))};
+    // The bars: the background's picture reaches past the screen's edges and goes on at the
+    // design's scale; only where a display is so far from 16:9 that it ends, the picture
+    // scaled to cover lies under it.
     const SpriteCmd* bg = backdrop(list);
     if (bg && unite(design, area).w * unite(design, area).h > design.w * design.h) {
-      const Letterbox cover = coverFor(static_cast<float>(whole.w), static_cast<float>(whole.h));
-      js_layer(cover.scale, cover.offX, cover.offY);
+      const Box art = spriteBox(*bg->sprite, bg->x, bg->y, bg->xscale, bg->yscale);
+      const bool reaches = art.left * l.scale + l.offX <= 0 && art.top * l.scale + l.offY <= 0 &&
+                           art.right * l.scale + l.offX >= static_cast<float>(whole.w) &&
+                           art.bottom * l.scale + l.offY >= static_cast<float>(whole.h);
+      if (!reaches) {
+        const Letterbox cover = coverFor(static_cast<float>(whole.w), static_cast<float>(whole.h));
+        js_layer(cover.scale, cover.offX, cover.offY);
+        drawCommand(list.front());
+      }
+      js_layer(l.scale, l.offX, l.offY);
       drawCommand(list.front());
     }
     js_clip(design.x, design.y, design.w, design.h);
