@@ -1349,19 +1349,55 @@ def bg_kokology_story():
     return svg
 
 
+# The letters of the four temperaments' names beyond the logo's, drawn the same way: strokes in
+# a cell 90 high (the renderer draws no SVG text, so a picture's words are paths).
+NAME_LETTERS = dict(LETTERS, **{
+    "G": (58, "M54 16C48 5 39 0 29 0C11 0 2 15 2 45C2 75 11 90 29 90C45 90 56 80 56 62V50H32"),
+    "U": (54, "M0 0V60C0 80 11 90 27 90C43 90 54 80 54 60V0"),
+    "K": (52, "M0 0V90M52 0L4 56M22 36L54 90"),
+    "O": (64, "M32 0C12 0 0 18 0 45C0 72 12 90 32 90C52 90 64 72 64 45C64 18 52 0 32 0Z"),
+    "M": (70, "M0 90V0L35 60L70 0V90"),
+    "P": (50, "M0 90V0H26C42 0 50 10 50 24C50 38 42 48 26 48H0"),
+    "T": (56, "M0 0H56M28 0V90"),
+    "C": (54, "M54 16C48 5 39 0 29 0C11 0 2 15 2 45C2 75 11 90 29 90C39 90 48 85 54 74"),
+})
+
+
+def draw_name(svg, text, cx, top, height, colour, width_limit):
+    """A word in the stroke letters, centred on cx, its cap height `height`, no wider than the limit."""
+    gap = 22
+    total = sum(NAME_LETTERS[ch][0] for ch in text) + gap * (len(text) - 1) + 16
+    s = min(height / 90, width_limit / total)
+    x = cx - (total - 16) * s / 2
+    svg.open(transform="translate(%s %s) scale(%s)" % (num(x), num(top + (height - 90 * s) / 2), num(s)))
+    pos = 0
+    for ch in text:
+        w, d = NAME_LETTERS[ch]
+        svg.open(transform="translate(%s 0)" % num(pos))
+        svg.el("path", d=d, fill="none", stroke=colour, stroke_width=14, stroke_linecap="round",
+               stroke_linejoin="round")
+        svg.close()
+        pos += w + gap
+    svg.close()
+
+
 def temperament_info():
-    """The four temperaments side by side, in the order of the test's columns."""
+    """The four temperaments side by side, in the order of the test's columns, each named at the
+    top of its panel (the characteristics page of a temperament shows no text of its own)."""
     svg = Svg(1600, 760)
     order = [(1, "#F59E0B"), (2, "#DC2626"), (0, "#2563EB"), (3, "#16A34A")]
+    names = {0: "MELANKOLIS", 1: "SANGUINIS", 2: "KOLERIS", 3: "PLEGMATIS"}
+    traits = {0: "TELITI", 1: "CERIA", 2: "TEGAS", 3: "TENANG"}  # each one's key trait
     for k, (frame, colour) in enumerate(order):
         x = 20 + k * 395
-        draw_panel(svg, x, 20, 370, 700, tint(colour, 0.85), colour)
+        draw_panel(svg, x, 20, 370, 700, tint(colour, 0.85), colour, radius=56)
+        draw_name(svg, names[frame], x + 185, 62, 48, shade(colour, 0.5), 300)
         svg.open(transform="translate(%s %s) scale(0.95)" % (num(x + 4), num(150)))
         CHARACTERS[frame](svg)
         svg.close()
-        for d in range(3):
-            svg.el("circle", cx=x + 145 + d * 40, cy=640, r=11, fill=colour,
-                   opacity=1.0 - d * 0.25)
+        draw_name(svg, traits[frame], x + 185, 600, 36, shade(colour, 0.35), 240)
+        for d in (-1, 1):
+            svg.el("circle", cx=x + 185 + d * 150, cy=618, r=7, fill=colour, opacity=0.6)
     return svg
 
 
