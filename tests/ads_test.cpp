@@ -363,9 +363,10 @@ TEST(Banner, EveryScreenWithABannerIsDrawnAboveItsStrip) {
       EXPECT_LE(kDesignHeight * l.scale + l.offY, bannerTop + 0.5f) << "the design box";
       EXPECT_GE(l.offX, -0.5f);
       EXPECT_LE(kDesignWidth * l.scale + l.offX, W + 0.5f);
+      const SpriteCmd* ground = backdrop(s.rt.drawList());  // it goes on into the bars, on purpose
       for (const DrawCmd& d : s.rt.drawList()) {
         const Box b = inkBox(d, s.fonts);
-        if (b.right <= b.left) continue;
+        if (b.right <= b.left || (d.kind == DrawCmd::Kind::Sprite && &d.sprite == ground)) continue;
         EXPECT_LE(b.bottom * l.scale + l.offY, bannerTop + 0.5f) << (d.kind == DrawCmd::Kind::Text ? d.text.text : "");
       }
       // A touch on the middle of the banner, mapped as a back end maps it, is a tap on the banner.

@@ -576,15 +576,16 @@ def top_waves(svg, colour, phase=0.0):
     wave(svg, 38, 10, 580, phase + 4.0, pastel(colour, 0.75))
 
 
-def corner_cluster(svg, side, y, colour, seed, size=1.0, accent=None, extras=True):
+def corner_cluster(svg, side, y, colour, seed, size=1.0, accent=None, extras=True, out=0):
     """Layered blobs bleeding off the left ('l') or right ('r') edge at height y.
 
     High clusters drift down into the screen and low ones up; the extras are a
-    ring, a few dots and a sparkle on the inner side.
+    ring, a few dots and a sparkle on the inner side. `out` moves the whole cluster that far
+    outwards, into the margin, where the screen's content reaches close to its edge.
     """
     accent = accent or colour
     s = 1 if side == "l" else -1           # towards the middle, horizontally
-    x = 0 if side == "l" else SCREEN_W
+    x = -out if side == "l" else SCREEN_W + out
     big = 230 * size
     high = y < 400
     v = 1 if high else -1                  # towards the middle, vertically
@@ -639,12 +640,13 @@ def bg_mbti():
     bg_base(svg, MIST, mix(MIST, TEAL_FACE, 0.7))
     top_waves(svg, TEAL, 1.0)
     corner_cluster(svg, "l", 400, TEAL, 21, 0.85, OCEAN)
-    corner_cluster(svg, "r", 360, TEAL, 22, 0.75, OCEAN, extras=False)
+    corner_cluster(svg, "r", 360, TEAL, 22, 0.75, OCEAN, extras=False, out=120)
     corner_cluster(svg, "l", 850, OCEAN, 23, 0.55, extras=False)
     corner_cluster(svg, "r", 850, TEAL, 24, 0.55, extras=False)
     for i in range(4):
-        split_circle(svg, 1836, 560 + i * 58, 18, pastel(TEAL, 0.5), i % 2)
-    dots(svg, 1640, 150, 6, 3, 26, 5, pastel(TEAL, 0.5), 0.8)
+        split_circle(svg, 1860, 560 + i * 58, 18, pastel(TEAL, 0.5), i % 2)
+    # Right of the result's bar panel, in the margin a wide display shows.
+    dots(svg, 1990, 150, 6, 3, 26, 5, pastel(TEAL, 0.5), 0.8)
     return svg
 
 
@@ -654,11 +656,13 @@ def bg_temperament():
     bg_base(svg, CREAM, mix(CREAM, CORAL_FACE, 0.55))
     top_waves(svg, CORAL, 2.0)
     corner_cluster(svg, "l", 380, CORAL, 31, 0.85, BERRY)
-    corner_cluster(svg, "r", 420, CORAL, 32, 0.75, BERRY, extras=False)
+    # Out of the way of the result's character, which stands right, above the Detail button.
+    corner_cluster(svg, "r", 420, CORAL, 32, 0.75, BERRY, extras=False, out=170)
     corner_cluster(svg, "l", 850, BERRY, 33, 0.55, extras=False)
-    corner_cluster(svg, "r", 850, CORAL, 34, 0.55, extras=False)
+    corner_cluster(svg, "r", 850, CORAL, 34, 0.55, extras=False, out=130)
+    # Beside the result's character (right, above the Detail button), in the margin.
     for i, c in enumerate((MEL_BLUE, SAN_YELLOW, KOL_RED, PLE_GREEN)):
-        svg.el("circle", cx=1800 + (i % 2) * 44, cy=640 + (i // 2) * 44, r=16,
+        svg.el("circle", cx=1990 + (i % 2) * 44, cy=640 + (i // 2) * 44, r=16,
                fill=pastel(c, 0.4), fill_opacity=0.9)
     dots(svg, 1640, 150, 6, 3, 26, 5, pastel(CORAL, 0.5), 0.8)
     return svg
@@ -701,19 +705,22 @@ def bg_kokology():
     svg = bg_svg()
     bg_base(svg, mix(MIST, VIOLET_FACE, 0.5), mix(MIST, VIOLET_FACE, 0.85))
     top_waves(svg, VIOLET, 1.5)
-    blob(svg, 1900, 170, 300, pastel(VIOLET, 0.86), 41)
-    blob(svg, 1620, 60, 120, pastel(VIOLET, 0.8), 42, opacity=0.9)
-    crescent(svg, 1760, 230, 66, pastel(VIOLET, 0.55))
-    for (x, y, r) in ((1600, 210, 14), (1690, 370, 10), (1860, 420, 16), (1540, 330, 8),
-                      (1840, 120, 9)):
+    # The night sky keeps to the top right corner and the margin beyond it: the reading's lines
+    # reach from x 135 to 1785, from y 155 down.
+    blob(svg, 2080, 120, 300, pastel(VIOLET, 0.86), 41)
+    blob(svg, 1560, -20, 110, pastel(VIOLET, 0.8), 42, opacity=0.9)
+    crescent(svg, 1900, 200, 60, pastel(VIOLET, 0.55))
+    for (x, y, r) in ((1960, 330, 14), (2050, 420, 10), (1880, 470, 16), (1990, 260, 8),
+                      (1930, 128, 9)):
         sparkle(svg, x, y, r, pastel(VIOLET, 0.45), 0.9)
-    cloud(svg, 200, 300, 1.1, pastel(VIOLET, 0.86))
-    cloud(svg, 430, 200, 0.55, pastel(VIOLET, 0.9))
+    # The clouds drift in the left margin, clear of the reading's lines.
+    cloud(svg, -190, 330, 1.1, pastel(VIOLET, 0.86))
+    cloud(svg, -50, 190, 0.55, pastel(VIOLET, 0.9))
     corner_cluster(svg, "l", 820, VIOLET, 43, 0.65, BERRY, extras=False)
     corner_cluster(svg, "r", 840, BERRY, 44, 0.55, VIOLET, extras=False)
-    dots(svg, 120, 520, 3, 5, 26, 5, pastel(VIOLET, 0.55), 0.7)
-    sparkle(svg, 280, 640, 12, pastel(VIOLET, 0.5), 0.8)
-    sparkle(svg, 1690, 640, 11, pastel(VIOLET, 0.5), 0.8)
+    dots(svg, 40, 520, 3, 5, 26, 5, pastel(VIOLET, 0.55), 0.7)
+    sparkle(svg, 60, 720, 12, pastel(VIOLET, 0.5), 0.8)
+    sparkle(svg, 1890, 760, 11, pastel(VIOLET, 0.5), 0.8)
     return svg
 
 
@@ -728,12 +735,12 @@ def bg_pages():
     bg_base(svg, CREAM, mix(CREAM, WHITE, 0.45))
     blob(svg, -30, -40, 190, pastel(FOREST, 0.88), 51)
     blob(svg, 170, -80, 110, pastel(TEAL, 0.84), 52, opacity=0.85)
-    corner_arcs(svg, 0, 0, 240, pastel(FOREST, 0.75))
+    corner_arcs(svg, -60, -60, 200, pastel(FOREST, 0.75))
     blob(svg, 1960, 30, 170, pastel(TEAL, 0.88), 53)
     blob(svg, 1790, -50, 80, pastel(FOREST, 0.84), 54, opacity=0.85)
     blob(svg, 1970, 880, 90, pastel(FOREST, 0.9), 55, squash=0.7)
     blob(svg, -40, 880, 90, pastel(TEAL, 0.9), 56, squash=0.7)
-    dots(svg, 1740, 190, 4, 2, 24, 4, pastel(TEAL, 0.55), 0.6)
+    dots(svg, 1800, 200, 4, 2, 24, 4, pastel(TEAL, 0.55), 0.6)
     return svg
 
 
@@ -758,7 +765,8 @@ def bg_browser():
     wave(svg, 92, 12, 960, 0.8, pastel(FOREST, 0.9))
     wave(svg, 66, 14, 760, 2.4, pastel(BERRY, 0.86))
     wave(svg, 38, 10, 580, 4.4, pastel(FOREST, 0.8))
-    corner_cluster(svg, "l", 400, BERRY, 71, 0.8, FOREST)
+    # Out of the way of the temperament browser's characters on the left.
+    corner_cluster(svg, "l", 400, BERRY, 71, 0.8, FOREST, out=170)
     corner_cluster(svg, "r", 380, FOREST, 72, 0.8, BERRY, extras=False)
     corner_cluster(svg, "l", 850, FOREST, 73, 0.55, extras=False)
     corner_cluster(svg, "r", 850, BERRY, 74, 0.55, extras=False)
