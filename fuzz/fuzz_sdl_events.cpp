@@ -66,7 +66,7 @@ void mouseButton(FuzzedDataProvider& in) {
 SDL_Point designPoint(FuzzedDataProvider& in) {
   int w = 0, h = 0;
   SDL_GetWindowSize(gH->window, &w, &h);
-  const sel::Letterbox l = sel::letterboxFor(static_cast<float>(w), static_cast<float>(h));
+  const sel::Letterbox l = gH->assembly->runtime().letterbox(static_cast<float>(w), static_cast<float>(h));
   const float x = in.ConsumeFloatingPointInRange<float>(0, sel::kDesignWidth);
   const float y = in.ConsumeFloatingPointInRange<float>(0, sel::kDesignHeight);
   return {static_cast<int>(x * l.scale + l.offX), static_cast<int>(y * l.scale + l.offY)};

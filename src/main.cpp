@@ -12,6 +12,7 @@
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_window.h"
 #include "script/headless.h"
+#include "script/script.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr const char* kHelp =
     "                               exit 0 at its end, 1 on a failed expect, 2 on a bad line\n"
     "  --screenshot FILE.png [N]    run N frames (default 120) headless and save the last\n"
     "  --no-ads                     run without any advertising\n"
+    "  --list                       print the screen ids and the elements a script can tap\n"
     "  --help                       show this\n";
 
 // Ten minutes of frames is more than any screen needs to settle.
@@ -78,6 +80,10 @@ int main(int argc, char** argv) {
     const std::string a = argv[k];
     if (a == "--help" || a == "-h") {
       std::cout << kHelp;
+      return 0;
+    }
+    if (a == "--list") {
+      std::cout << sel::scriptNames();
       return 0;
     }
     if (a == "--headless") {

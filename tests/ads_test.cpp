@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "ads/ad_config.h"
+#include "engine/damage.h"
 #include "platform/simulated/simulated_ad_service.h"
 #include "script/session.h"
 #include "app/screens.h"
@@ -296,7 +297,7 @@ TEST(Banner, DialogsKeepClearOfTheBannerAtEveryWindowSize) {
     const std::string& moved = s.ads.calls.back();
     ASSERT_EQ(moved.rfind("move_banner ", 0), 0u) << moved;
     const float bannerY = std::stof(moved.substr(moved.rfind(' ') + 1));
-    const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+    const Letterbox l = s.rt.letterbox(static_cast<float>(w), static_cast<float>(h));
     const float bannerTop = l.designY(bannerY);
     for (const bool prompt : {true, false}) {
       SCOPED_TRACE(prompt ? "the counter prompt" : "a question");
@@ -326,6 +327,61 @@ TEST(Banner, DialogsKeepClearOfTheBannerAtEveryWindowSize) {
         s.frame();
       }
     }
+  }
+}
+
+// While a banner shows, the design is fitted into the display above the banner's strip: on every
+// screen that holds one, at a landscape window, a phone's landscape and a portrait window, all
+// that the frame draws lies above the banner, and a touch on the banner is the banner's. Once
+// the banner is hidden, the design has the whole display again.
+TEST(Banner, EveryScreenWithABannerIsDrawnAboveItsStrip) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {915, 412}, {412, 915}, {2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Session s;
+    s.device.width = w;
+    s.device.height = h;
+    SimulatedAdService sizes(w, h);
+    s.ads.bannerW = sizes.bannerWidth();
+    s.ads.bannerH = sizes.bannerHeight();
+    const auto W = static_cast<float>(w), H = static_cast<float>(h);
+    toMenu(s);
+    int withBanner = 0;
+    for (const ScreenDef& screen : s.rt.screens()) {
+      s.rt.goToScreen(screen.id);
+      s.frame();
+      if (!find(s, "BannerElement")) continue;
+      SCOPED_TRACE(screen.id);
+      while (s.rt.dialogs().shown() && s.rt.dialogs().answer(Dialogs::Button::Ok)) s.frame();  // a test's intro
+      ++withBanner;
+      EXPECT_EQ(s.rt.bannerStrip(), 0) << "not before it has loaded";
+      s.ads.pending.push_back({kAdNotificationId, "banner_load", 1});
+      s.frame();
+      ASSERT_FLOAT_EQ(s.rt.bannerStrip(), s.ads.bannerH);
+      s.frame();  // the banner's box follows the next frame
+      const Letterbox l = s.rt.letterbox(W, H);
+      const float bannerTop = H - s.ads.bannerH;
+      EXPECT_LE(kDesignHeight * l.scale + l.offY, bannerTop + 0.5f) << "the design box";
+      EXPECT_GE(l.offX, -0.5f);
+      EXPECT_LE(kDesignWidth * l.scale + l.offX, W + 0.5f);
+      const SpriteCmd* ground = backdrop(s.rt.drawList());  // it goes on into the bars, on purpose
+      for (const DrawCmd& d : s.rt.drawList()) {
+        const Box b = inkBox(d, s.fonts);
+        if (b.right <= b.left || (d.kind == DrawCmd::Kind::Sprite && &d.sprite == ground)) continue;
+        EXPECT_LE(b.bottom * l.scale + l.offY, bannerTop + 0.5f) << (d.kind == DrawCmd::Kind::Text ? d.text.text : "");
+      }
+      // A touch on the middle of the banner, mapped as a back end maps it, is a tap on the banner.
+      s.ads.calls.clear();
+      const float x = l.designX(W / 2), y = l.designY(H - s.ads.bannerH / 2);
+      s.frame({{InputEvent::Type::PointerDown, x, y}, {InputEvent::Type::PointerUp, x, y}});
+      EXPECT_EQ(countOf(s.ads.calls, "show_interstitial"), 1);
+      EXPECT_EQ(s.rt.currentScreen(), screen.id);
+    }
+    EXPECT_EQ(withBanner, 4) << "the menu and the three results";
+    s.rt.goToScreen("r_tes1");  // its control hides the banner
+    s.frames(2);
+    EXPECT_EQ(s.rt.bannerStrip(), 0);
+    const Letterbox whole = s.rt.letterbox(W, H);
+    EXPECT_FLOAT_EQ(whole.scale, std::min(W / kDesignWidth, H / kDesignHeight));
   }
 }
 

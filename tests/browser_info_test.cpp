@@ -343,12 +343,29 @@ TEST(InfoPages, EachPageIsCentredAsAWholeBlockOpeningLineIncluded) {
   }
 }
 
-TEST(InfoPages, TheCreditsAreFlushLeftAlsoNextToACentredPage) {
+// Each row starts flush left; on the six padded rows the colons stand in one column, right of
+// the longest label, whatever the labels' widths in the page's font.
+TEST(InfoPages, TheCreditsAreFlushLeftWithTheirColonsLinedUpAlsoNextToACentredPage) {
   auto check = [](const Session& s) {
     const TextCmd* t = pageText(s, "r_help8");
     ASSERT_NE(t, nullptr);
-    ASSERT_GE(t->lines.size(), 7u);
-    for (const PlacedLine& l : t->lines) EXPECT_FLOAT_EQ(l.x, 660) << l.text;
+    std::vector<const PlacedLine*> colons;
+    float lastBaseline = -1, widestLabel = 0;
+    for (const PlacedLine& l : t->lines) {
+      if (l.baseline != lastBaseline) {
+        EXPECT_FLOAT_EQ(l.x, 660) << l.text;
+        widestLabel = std::max(widestLabel, l.width);
+      } else {
+        colons.push_back(&l);
+      }
+      lastBaseline = l.baseline;
+    }
+    ASSERT_EQ(colons.size(), 6u);
+    for (const PlacedLine* l : colons) {
+      EXPECT_EQ(l->text.rfind(": ", 0), 0u) << l->text;
+      EXPECT_FLOAT_EQ(l->x, colons.front()->x) << l->text;
+      EXPECT_GT(l->x, 660 + widestLabel) << l->text;
+    }
   };
   {
     SCOPED_TRACE("straight");
@@ -478,7 +495,9 @@ TEST(InfoContent, EveryPageFitsOnTheScreen) {
     s.frame();
     const TextCmd* t = pageText(s, screen);
     ASSERT_NE(t, nullptr);
-    ASSERT_EQ(t->lines.size(), l.lines.size());
+    std::set<float> rows;  // the credits' rows are set in two pieces
+    for (const PlacedLine& p : t->lines) rows.insert(p.baseline);
+    ASSERT_EQ(rows.size(), l.lines.size());
     for (const PlacedLine& p : t->lines) {
       const float centre = p.baseline - mid;
       EXPECT_GE(centre - 30, 0) << p.text;

@@ -10,6 +10,7 @@
 #include "content/content.h"
 #include "engine/text_layout.h"
 #include "kokology/kokology.h"
+#include "shell/sprite_catalog.h"
 #include "script/session.h"
 
 namespace sel {
@@ -364,11 +365,45 @@ TEST(KokologyContent, ReadingsThatNameTheirAnswerBeforeAColon) {
   }
 }
 
+// A pressed tile (1.1 times its size) keeps a gap to every other tile and to the screen's edges,
+// and the tiles stand at the same places on every story.
+TEST(KokologyLayout, APressedTileStaysClearOfItsNeighboursAndTheEdges) {
+  constexpr float kGap = 24;
+  Session s;
+  startQuiz(s);
+  std::vector<Box> places;
+  for (int n = 1; n <= kKokologyStories; ++n) {
+    SCOPED_TRACE("story " + std::to_string(n));
+    showStory(s, n);
+    s.frame();
+    for (int k = 1; k <= answerCount(n); ++k) {
+      Element* pressed = answerButton(s, k);
+      ASSERT_NE(pressed, nullptr);
+      if (places.size() < 4) places.push_back(pressed->box());
+      EXPECT_EQ(pressed->box(), places[static_cast<std::size_t>(k - 1)]) << "the same place on every story";
+      s.frame({down(*pressed)});
+      const Box p = pressed->box();
+      ASSERT_GT(p.right - p.left, places[static_cast<std::size_t>(k - 1)].right - places[static_cast<std::size_t>(k - 1)].left);
+      EXPECT_GE(p.left, kGap);
+      EXPECT_LE(p.right, kDesignWidth - kGap);
+      for (int other = 1; other <= answerCount(n); ++other) {
+        if (other == k) continue;
+        const Box o = answerButton(s, other)->box();
+        const bool apart = p.right + kGap <= o.left || o.right + kGap <= p.left || p.bottom + kGap <= o.top ||
+                           o.bottom + kGap <= p.top;
+        EXPECT_TRUE(apart) << "answer " << k << " pressed reaches answer " << other;
+      }
+      s.frame({{InputEvent::Type::PointerUp, 0, 0}});
+    }
+  }
+}
+
 // Each text fits where the screens draw it.
 TEST(KokologyContent, StoriesAnswersAndReadingsFitTheirPlaces) {
   Session s;
   const float answerTop = 610 - 70;  // the upper answer buttons: 140 high round y 610
   const float readingTop = 0, detailTop = 830;
+  const float tileWidth = sprite("spr_kokology_answer").width;
   for (int n = 1; n <= kKokologyStories; ++n) {
     SCOPED_TRACE("story " + std::to_string(n));
     const KokologyStory* st = kokologyStory(n);
@@ -382,7 +417,7 @@ TEST(KokologyContent, StoriesAnswersAndReadingsFitTheirPlaces) {
     EXPECT_LE(story.width, 1600);
     for (const std::string& a : st->answers) {
       const Layout l = layoutText(s.fonts, FontId::Small, a, 800);
-      EXPECT_LE(l.width, 900) << a;
+      EXPECT_LE(l.width, tileWidth - 2 * 16) << "clear of the tile's edges: " << a;
       EXPECT_LE(32 * static_cast<float>(l.lines.size()), 140) << a;
     }
     for (const std::string& m : st->meanings) {

@@ -1,6 +1,8 @@
 // The automation script over the whole app on the recording back end, and the app binary
 // running a script headless.
 #include <gtest/gtest.h>
+
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,6 +241,38 @@ TEST(ScriptGrammar, TheReadmeListsEveryFormOfTheTable) {
   }
   const auto table = ScriptRunner::grammar();
   EXPECT_EQ(listed, std::vector<std::string>(table.begin(), table.end()));
+}
+
+// The README shows the names a script writer needs as the app prints them, and each name it
+// prints is one a script can tap on its screen.
+TEST(ScriptGrammar, TheReadmeShowsTheListedNamesAndEachNameTaps) {
+  const std::string names = scriptNames();
+  std::ifstream in(SELVARIN_README);
+  ASSERT_TRUE(in) << SELVARIN_README;
+  const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(readme.find("```text\n" + names + "```"), std::string::npos) << "run selvarin --list:\n" << names;
+  EXPECT_NE(names.find("TypeButton \"ENTP\""), std::string::npos);
+  EXPECT_NE(names.find("KokologyAnswerButton 4"), std::string::npos);
+  std::istringstream lines(names);
+  std::string screen;
+  int tried = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("    ", 0) != 0) {
+      if (line.rfind("  r_", 0) == 0 || line == "  menu") screen = line.substr(2);
+      continue;
+    }
+    std::istringstream items(line.substr(4));
+    for (std::string item; std::getline(items, item, ',');) {
+      if (item.front() == ' ') item.erase(0, 1);
+      SCOPED_TRACE(screen + ": " + item);
+      Session s;
+      ScriptRunner runner(s, {}, std::cout);
+      const ScriptResult r = runner.runText("wait 90\nset hasil INTJ\ngo " + screen + "\nwait 1\ntap " + item + "\n");
+      EXPECT_EQ(r.status, 0) << r.message;
+      ++tried;
+    }
+  }
+  EXPECT_GT(tried, 60);
 }
 
 // Every form in the table is a line the runner takes, once its words are filled in.

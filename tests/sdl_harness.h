@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,7 @@ class SdlWindow : public ::testing::Test {
   SDL_Point windowPoint(float x, float y) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+    const Letterbox l = rt().letterbox(static_cast<float>(w), static_cast<float>(h));
     return {static_cast<int>(x * l.scale + l.offX), static_cast<int>(y * l.scale + l.offY)};
   }
   const Element* element(std::string_view cls) {
@@ -153,6 +154,16 @@ class SdlWindow : public ::testing::Test {
     }
     ADD_FAILURE() << "no close control drawn";
     return {0, 0};
+  }
+  // The window's pixels as NAME.png, to be looked at.
+  void keepShot(const std::string& name) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(shot, nullptr);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    EXPECT_EQ(IMG_SavePNG(shot, (name + ".png").c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(shot);
   }
   std::uint32_t pixel(int x, int y) {
     std::uint32_t p = 0;

@@ -3,11 +3,17 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "script/session.h"
+#include "engine/damage.h"
+#include "temperament/temperament.h"
+#include "types/browsers.h"
 
 namespace sel {
 namespace {
@@ -112,6 +118,143 @@ TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {
   std::string why;
   EXPECT_TRUE(shooter.shoot(list, "", why));
   EXPECT_EQ(shooter.pixel(500, 500) & 0xFFFFFF, 0u) << "only the black clear colour";
+}
+
+// --- the art against the layout --------------------------------------------------------------
+
+// A background's picture at one unit a pixel, and for each row the colour most of the row has:
+// the quiet base there, the decorations being what differs from it.
+struct Backdrop {
+  SDL_Surface* picture = nullptr;
+  std::vector<std::uint32_t> base;
+  float offX = 0, offY = 0;
+};
+
+Backdrop rasterised(const SpriteInfo& info) {
+  Backdrop b;
+  SDL_Surface* raw = rasteriseSprite(assetDir() / "sprites", info, 0, static_cast<int>(info.width),
+                                     static_cast<int>(info.height));
+  if (!raw) return b;
+  b.picture = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(raw);
+  b.offX = info.originX;
+  b.offY = info.originY;
+  for (int y = 0; y < b.picture->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(b.picture->pixels) + y * b.picture->pitch);
+    std::map<std::uint32_t, int> seen;
+    for (int x = 0; x < b.picture->w; ++x) ++seen[row[x] & 0xFFFFFF];
+    b.base.push_back(std::max_element(seen.begin(), seen.end(), [](auto& l, auto& r) { return l.second < r.second; })->first);
+  }
+  return b;
+}
+
+// Pixels of the box (design units) where the picture differs from its row's base.
+int decorated(const Backdrop& b, const Box& box) {
+  int n = 0;
+  const int x0 = std::max(0, static_cast<int>(box.left)), x1 = std::min(1920, static_cast<int>(box.right));
+  // The family band along the top edge, which the headings stand on, is the ground there.
+  constexpr int kBand = 112;
+  const int y0 = std::max(kBand, static_cast<int>(box.top)), y1 = std::min(1080, static_cast<int>(box.bottom));
+  for (int y = y0; y < y1; ++y) {
+    const int py = y + static_cast<int>(b.offY);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(b.picture->pixels) + py * b.picture->pitch);
+    const std::uint32_t base = b.base[static_cast<std::size_t>(py)];
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t p = row[x + static_cast<int>(b.offX)];
+      int d = 0;
+      for (int shift : {0, 8, 16}) d += std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((base >> shift) & 0xFF));
+      n += d > 12 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// Every text line, panel and picture that a screen draws over its background stands on the
+// background's quiet base: no decoration lies under it. Every screen is looked at in the states
+// that change what it draws: each type and temperament on the description pages, each story,
+// answer and reading of the quiz, each item of the two tests.
+TEST(Art, NoDecorationLiesUnderATextPanelOrPicture) {
+  Session s;
+  s.start();
+  while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
+  std::map<std::string, Backdrop> pictures;
+  std::set<std::string> faults;
+  const auto look = [&](const std::string& what) {
+    const SpriteCmd* bg = backdrop(s.rt.drawList());
+    if (!bg) return;
+    const std::string name(bg->sprite->name);
+    if (!pictures.count(name)) pictures[name] = rasterised(*bg->sprite);
+    const Backdrop& b = pictures[name];
+    ASSERT_NE(b.picture, nullptr) << name;
+    const FontMetrics& m = s.fonts;
+    // A caption or a bar on a button or a tile stands on that, not on the background.
+    std::vector<Box> covers;
+    const auto onCover = [&](const Box& x) {
+      return std::any_of(covers.begin(), covers.end(), [&](const Box& c) {
+        return x.left >= c.left && x.right <= c.right && x.top >= c.top && x.bottom <= c.bottom;
+      });
+    };
+    for (const DrawCmd& d : s.rt.drawList()) {
+      if (d.pass == Pass::Dialog || (d.kind == DrawCmd::Kind::Sprite && &d.sprite == bg)) continue;
+      std::vector<std::pair<std::string, Box>> boxes;
+      if (d.kind == DrawCmd::Kind::Text) {
+        for (const PlacedLine& l : d.text.lines) {
+          if (l.width > 0) boxes.push_back({"text \"" + l.text.substr(0, 30) + "\"", {l.x, l.baseline - m.ascent(d.text.style.font), l.x + l.width, l.baseline - m.descent(d.text.style.font)}});
+        }
+      } else if (d.kind == DrawCmd::Kind::Rect) {
+        boxes.push_back({"a panel", {d.rect.x, d.rect.y, d.rect.x + d.rect.w, d.rect.y + d.rect.h}});
+      } else {
+        const std::string_view picture = d.sprite.sprite->name;
+        // The pictures that let the background through round their figures (the menu's eye is
+        // a decoration itself).
+        if (picture == "spr_personality_char" || picture == "spr_temperament_info") {
+          boxes.push_back({"picture " + std::string(picture), inkBox(d, m)});
+        } else {
+          covers.push_back(inkBox(d, m));
+        }
+      }
+      for (const auto& [kind, box] : boxes) {
+        if (onCover(box)) continue;
+        const int n = decorated(b, box);
+        if (n > 12) faults.insert(name + " " + what.substr(0, what.find(' ')) + ": " + kind.substr(0, kind.find(' ')) + " at " + std::to_string(static_cast<int>(box.left)) + "," + std::to_string(static_cast<int>(box.top)) + " (" + kind + ")");
+      }
+    }
+  };
+  const auto show = [&](const std::string& screen, const std::string& what, auto&& set) {
+    set();
+    s.rt.goToScreen(screen);
+    s.frames(2);
+    while (s.rt.dialogs().shown() && s.rt.dialogs().answer(Dialogs::Button::Ok)) s.frame();
+    set();
+    s.frame();
+    look(screen + " " + what);
+  };
+  for (const ScreenDef& screen : s.rt.screens()) show(screen.id, "", [] {});
+  std::vector<std::string> keys(std::begin(kTypeKeys), std::end(kTypeKeys));
+  keys.insert(keys.end(), kTemperamentNames.begin(), kTemperamentNames.end());
+  for (const std::string& key : keys) {
+    for (const char* page : {"r_arti", "r_ciri", "r_saranDanKerja"}) {
+      show(page, key, [&] { s.app.state.hasil = key; s.app.state.play = 0; });
+    }
+  }
+  for (int n = 1; n <= 21; ++n) {
+    show("r_kokologi_tes", std::to_string(n), [&] { s.app.state.soal = n; });
+    for (int a = 1; a <= 4; ++a) {
+      show("r_hasil3", std::to_string(n) + "/" + std::to_string(a), [&] { s.app.state.soal = n; s.app.state.jawab = a; });
+    }
+  }
+  for (int n = 1; n <= 60; ++n) show("r_tes_mbti", std::to_string(n), [&] { s.app.state.soal = n; });
+  for (int n = 1; n <= 40; ++n) show("r_tes1", std::to_string(n), [&] { s.app.state.soal = n; });
+  for (int k = 0; k < 4; ++k) {
+    show("r_hasil2", std::string(kTemperamentNames[static_cast<std::size_t>(k)]), [&] {
+      int* counts[] = {&s.app.state.jwbA, &s.app.state.jwbB, &s.app.state.jwbC, &s.app.state.jwbD};
+      for (int j = 0; j < 4; ++j) *counts[j] = j == k ? 20 : 6;
+    });
+  }
+  for (auto& [name, b] : pictures) SDL_FreeSurface(b.picture);
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " decorations under content:" << all;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The SDL window itself, driven by SDL events pushed into its queue (tests/sdl_harness.h).
 #include "sdl_harness.h"
 
+#include <cstdlib>
+
 namespace sel {
 namespace {
 
@@ -215,7 +217,7 @@ TEST_F(SdlWindow, WindowPointsBecomeDesignPointsAcrossTheLetterbox) {
   for (const Size size : {Size{1280, 720}, Size{1600, 600}, Size{700, 1000}, Size{1000, 700}}) {
     SDL_SetWindowSize(window_, size.w, size.h);
     run(1);
-    const Letterbox l = letterboxFor(static_cast<float>(size.w), static_cast<float>(size.h));
+    const Letterbox l = rt().letterbox(static_cast<float>(size.w), static_cast<float>(size.h));
     for (const char* cls : {"TypeBrowserButton", "MbtiButton"}) {
       const Element* e = element(cls);
       ASSERT_NE(e, nullptr);
@@ -311,6 +313,50 @@ TEST_F(SdlWindow, MinimisedTheAppStandsStillAndGoesOnWhenRestored) {
   run(3);
   EXPECT_FALSE(app_->paused());
   EXPECT_EQ(rt().frameCount(), frames + 3);
+}
+
+// In the window the banner covers nothing of the app: on the menu, a result and the advice page
+// it leads to, at a landscape window, a phone's landscape and a portrait window, the banner's
+// middle shows the banner's own colour and the design ends above it. With
+// SELVARIN_WINDOW_SHOTS=DIR the windows are kept as PNGs there, to be looked at.
+TEST_F(SdlWindow, TheBannerCoversNothingOfTheApp) {
+  toMenuWithAds();
+  const char* dir = std::getenv("SELVARIN_WINDOW_SHOTS");
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1280, 720}, Size{915, 412}, Size{412, 915}, Size{2400, 1080}, Size{1440, 1080}}) {
+    SDL_SetWindowSize(window_, size.w, size.h);
+    for (const char* screen : {"menu", "r_hasil", "r_saranDanKerja"}) {
+      SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " " << screen);
+      rt().goToScreen(screen == std::string("r_saranDanKerja") ? "r_hasil" : screen);
+      run(60);  // the banner loads anew on each screen that holds one
+      if (screen == std::string("r_saranDanKerja")) {
+        assembly_->app().state.hasil = "ENTP";
+        rt().goToScreen(screen);
+        run(2);
+      }
+      ASSERT_TRUE(ads().bannerOnShow());
+      app_->present(true);
+      const RectCmd b = ads().bannerRect();
+      EXPECT_EQ(pixel(static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y + b.h - 6)), 0xFDE68Au);
+      const Letterbox l = rt().letterbox(static_cast<float>(size.w), static_cast<float>(size.h));
+      EXPECT_LE(l.offY + kDesignHeight * l.scale, b.y + 0.5f);
+      if (dir) keepShot(std::string(dir) + "/" + screen + "_" + std::to_string(size.w) + "x" + std::to_string(size.h));
+    }
+  }
+  // With the shots: the focus ring on each control of the menu, in the first window.
+  if (!dir) return;
+  SDL_SetWindowSize(window_, 1280, 720);
+  rt().goToScreen("menu");
+  run(60);
+  for (std::size_t k = 0; k < rt().semantics().controls().size(); ++k) {
+    key(SDL_KEYDOWN, SDLK_TAB);
+    key(SDL_KEYUP, SDLK_TAB);
+    run(1);
+    app_->present(true);
+    keepShot(std::string(dir) + "/focus_" + std::to_string(k + 1));
+  }
 }
 
 }  // namespace

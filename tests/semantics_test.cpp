@@ -164,7 +164,8 @@ TEST(Semantics, TheMenuReadsItsTestsFirstAndTheBannerOnlyOnceOneShows) {
   Session s;
   toMenu(s);
   const std::vector<std::string> menu{"MBTI", "PERSONALITY PLUS", "Kokology", "INFO",
-                                      "16 Personality", "Personality plus", "Aplikasi Lainnya"};
+                                      "16 Personality", "Personality plus", "Aplikasi Lainnya",
+                                      "Matikan suara"};
   EXPECT_EQ(controlNames(s), menu);
   EXPECT_EQ(s.rt.semantics().nodes.front().name, "SELVARIN");
   s.ads.pending.push_back({kAdNotificationId, "banner_load", 0});
@@ -339,6 +340,50 @@ TEST(Focus, TabWalksEveryScreensControlsInReadingOrder) {
     EXPECT_FALSE(drew(s, kFocusHint));
     shiftTab(s);
     EXPECT_EQ(s.rt.semantics().focus, ids.back());
+  }
+}
+
+// The ring hugs each control: on the menu and a result, with the banner fitted below the design
+// of a 1280 x 720 window, every piece of the ring lies within a few units of its control's box
+// (the banner's too), and none covers the box's corners, which the rounded ring leaves free.
+TEST(Focus, TheRingFollowsEachControlsShape) {
+  for (const std::string id : {"menu", "r_hasil"}) {
+    SCOPED_TRACE(id);
+    Session s;
+    s.device.width = 1280;
+    s.device.height = 720;
+    s.ads.bannerW = 480;
+    s.ads.bannerH = 75;
+    arrive(s, id);
+    s.ads.pending.push_back({kAdNotificationId, "banner_load", 1});
+    s.frames(2);
+    ASSERT_GT(s.rt.bannerStrip(), 0);
+    const std::size_t count = s.rt.semantics().controls().size();
+    for (std::size_t k = 0; k < count; ++k) {
+      press(s, Key::Tab);
+      const SemanticNode* n = focused(s);
+      ASSERT_NE(n, nullptr);
+      SCOPED_TRACE(n->name);
+      if (n->name == "Iklan") {
+        EXPECT_NEAR(n->box.right - n->box.left, 480 / s.rt.letterbox(1280, 720).scale, 1) << "the banner's own width";
+      }
+      const Box b{std::max(0.f, n->box.left), std::max(0.f, std::min(n->box.top, kDesignHeight - 48)),
+                  std::min(kDesignWidth, n->box.right), std::min(kDesignHeight, n->box.bottom)};
+      const float corners[][2] = {{b.left, b.top}, {b.right, b.top}, {b.left, b.bottom}, {b.right, b.bottom}};
+      std::size_t pieces = 0;
+      for (const DrawCmd& d : s.rt.drawList()) {
+        if (d.pass != Pass::Dialog || d.kind != DrawCmd::Kind::Rect || d.rect.h >= 48) continue;
+        const RectCmd& r = d.rect;
+        if (r.y < b.top - 8 || r.y + r.h > b.bottom + 8) continue;  // the hint above or below
+        ++pieces;
+        EXPECT_GE(r.x, b.left - 7);
+        EXPECT_LE(r.x + r.w, b.right + 7);
+        for (const auto& p : corners) {
+          EXPECT_FALSE(p[0] > r.x && p[0] < r.x + r.w && p[1] > r.y && p[1] < r.y + r.h) << "a square corner";
+        }
+      }
+      EXPECT_GT(pieces, 8u);
+    }
   }
 }
 

@@ -267,6 +267,43 @@ TEST(Music, KokologyMusicGoesOnThroughTheStoriesAndEndsAtTheMenu) {
   EXPECT_TRUE(s.audio.isPlaying(kSndMenuMusic));
 }
 
+// The menu's sound switch silences the device for the rest of the run while the music rules go
+// on beneath it: the Kokology music starts and ends unheard, a click is not played, and on
+// again only what would be playing then (the menu music) is heard.
+TEST(Music, TheSoundSwitchSilencesTheRunAndRestoresWhatWouldBePlaying) {
+  Session s;
+  toMenu(s);
+  ASSERT_TRUE(s.audio.isPlaying(kSndMenuMusic));
+  tap(s, "SoundToggle");
+  EXPECT_FALSE(s.audio.isPlaying(kSndMenuMusic)) << "silent at once";
+  EXPECT_TRUE(s.rt.soundPlaying(kSndMenuMusic)) << "the rules still see it playing";
+  EXPECT_EQ(find(s, "SoundToggle")->imageIndex, 1);
+  EXPECT_EQ(find(s, "SoundToggle")->semantics().name, kSoundOnName);
+
+  s.audio.calls.clear();
+  tap(s, "KokologyButton");  // grow-and-click: its click goes unheard
+  ASSERT_EQ(s.rt.currentScreen(), "r_kokologi_tes");
+  s.frame();
+  EXPECT_TRUE(s.rt.soundPlaying(kSndTestMusic));
+  s.rt.goToScreen("r_hasil3");
+  s.frame();
+  tap(s, "DetailButton");  // the next story: the music is not started again
+  EXPECT_TRUE(s.rt.soundPlaying(kSndTestMusic));
+  for (const auto& c : s.audio.calls) EXPECT_NE(c.op, "play") << c.sound;
+  for (const auto& c : s.audio.calls) EXPECT_NE(c.op, "loop") << c.sound;
+
+  tap(s, "MenuButton");
+  ASSERT_EQ(s.rt.currentScreen(), "menu");
+  EXPECT_FALSE(s.rt.soundPlaying(kSndTestMusic)) << "the menu ended it, unheard";
+  EXPECT_FALSE(s.audio.isPlaying(kSndMenuMusic)) << "still off on a new visit";
+  EXPECT_EQ(find(s, "SoundToggle")->imageIndex, 1);
+  tap(s, "SoundToggle");
+  EXPECT_TRUE(s.audio.isPlaying(kSndMenuMusic));
+  EXPECT_FALSE(s.audio.isPlaying(kSndTestMusic));
+  EXPECT_FALSE(s.rt.muted());
+  EXPECT_EQ(find(s, "SoundToggle")->semantics().name, kSoundOffName);
+}
+
 TEST(DetailButton, MovesTheKokologyLoopOrOpensTheMeaningPage) {
   struct Row {
     const char* screen;

@@ -544,7 +544,7 @@ function showOrHide() {
 // front of the queue behind the menu's (SelvarinWeb.ready).
 const CONTENT = "#content";  // the queue's name for the content files, fetched together
 const MENU = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "spr_btn_info", "spr_btn_browser_pplus",
-              "spr_btn_browser_16", "spr_btn_more", "spr_eye", CONTENT];
+              "spr_btn_browser_16", "spr_btn_more", "spr_eye", "spr_sound_toggle", CONTENT];
 const SPLASH = ["bg_splash", "spr_splash"];
 const FIRST = [...MENU, ...SPLASH];
 const THEN = ["bg_mbti", "spr_mbti_box", "spr_menu_button", "bg_pages", "spr_detail_button", "spr_detail_label",

@@ -42,10 +42,10 @@ void AdController::placeBanner() {
   bannerPlaced_ = true;
 }
 
-float AdController::bannerStrip() const {
+float AdController::bannerStrip(float fittedAbove) const {
   const auto W = static_cast<float>(device_.displayWidth());
   const auto H = static_cast<float>(device_.displayHeight());
-  const Letterbox l = letterboxFor(W, H);
+  const Letterbox l = letterboxFor(W, H, fittedAbove);
   const float top = l.designY(H - service_.bannerHeight());
   return std::clamp(kDesignHeight - top, 0.f, kDesignHeight);
 }

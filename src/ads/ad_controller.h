@@ -14,15 +14,15 @@ class AdController final : public AdControl {
 
   [[nodiscard]] int& interstitialLoaded() noexcept override { return interstitial_loaded; }
   [[nodiscard]] const std::string& bannerId() const noexcept override { return banner_id; }
-  [[nodiscard]] bool bannerOnShow() const noexcept override { return bannerPlaced_; }
 
   // Every frame: the two status polls, then the event records that arrived; a banner already
   // placed follows the display when its size changes (a resized window).
   void poll();
   void handle(const AdEvent& e);
   // How far up from the bottom edge of the design a banner reaches at the display's size, in
-  // design units (0 without a banner); dialogs keep clear of it.
-  [[nodiscard]] float bannerStrip() const;
+  // design units, when the design is fitted above `fittedAbove` display pixels (0 when the
+  // banner is below the design or there is none); dialogs keep clear of it.
+  [[nodiscard]] float bannerStrip(float fittedAbove = 0) const;
 
   std::string app_id;
   std::string banner_id;

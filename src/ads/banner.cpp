@@ -11,20 +11,45 @@ constexpr SpriteInfo kBannerArea{"banner_area", 1, 960, 110, 480, 110};
 BannerElement::BannerElement(App& app) : AppElement("BannerElement", app) { sprite = &kBannerArea; }
 
 void BannerElement::onCreate() {
-  onShow_ = app_.adController().bannerOnShow();
+  onShow_ = bannerOnShow();
   app_.ads.showBanner();
 }
 
-// The banner draws nothing of the app's, so its coming tells the tree by itself.
+void BannerElement::onScreenStart() {
+  placedX_ = x;
+  placedY_ = y;
+  app_.ads.addBanner(app_.adController().bannerId(), kBannerSizeKind, x, y);
+}
+
 void BannerElement::onStep() {
-  if (app_.adController().bannerOnShow() == onShow_) return;
+  followBanner();
+  // The banner draws nothing of the app's, so its coming tells the tree by itself.
+  if (bannerOnShow() == onShow_) return;
   onShow_ = !onShow_;
   app_.rt.describeAgain();
 }
 
-void BannerElement::onScreenStart() {
-  app_.ads.addBanner(app_.adController().bannerId(), kBannerSizeKind, x, y);
+// The banner's width at the bottom centre, from the design's lower edge to the display's: the
+// part of the banner that the fitted design leaves free, so the box never lies over the app.
+void BannerElement::followBanner() {
+  const auto W = static_cast<float>(app_.rt.device().displayWidth());
+  const auto H = static_cast<float>(app_.rt.device().displayHeight());
+  const Letterbox l = app_.rt.letterbox(W, H);
+  const float below = l.designY(H) - kDesignHeight;
+  if (app_.rt.bannerStrip() <= 0 || below <= 0) {
+    x = placedX_;
+    y = placedY_;
+    xscale = yscale = 1;
+    return;
+  }
+  x = l.designX(W / 2);
+  y = kDesignHeight + below;
+  xscale = app_.ads.bannerWidth() / l.scale / kBannerArea.width;
+  yscale = below / kBannerArea.height;
 }
+
+// A banner takes a strip of the display once it has loaded and while it is not hidden.
+bool BannerElement::bannerOnShow() const { return app_.rt.bannerStrip() > 0; }
 
 void BannerElement::onTap() { app_.ads.showInterstitial(); }
 

@@ -7,6 +7,8 @@ namespace sel {
 
 class BannerElement final : public AppElement {
  public:
+  // While the banner shows, the element's box is the banner's own, below the design that the
+  // letterbox fits above it: a touch on the banner is the element's.
   explicit BannerElement(App& app);
   void onCreate() override;
   void onScreenStart() override;
@@ -18,7 +20,10 @@ class BannerElement final : public AppElement {
   [[nodiscard]] ElementSemantics semantics() const override;
 
  private:
-  bool onShow_ = false;  // a banner has loaded into the strip
+  void followBanner();
+  [[nodiscard]] bool bannerOnShow() const;
+  bool onShow_ = false;               // a banner has loaded into the strip
+  float placedX_ = 0, placedY_ = 0;  // where the layout put it
 };
 
 }  // namespace sel

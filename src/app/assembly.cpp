@@ -6,7 +6,7 @@
 namespace sel {
 
 AppAssembly::AppAssembly(Services services, AdService& ads, const FontMetrics& metrics, AppConfig config)
-    : rt_(services, metrics), app_(rt_, ads, [this]() -> AdControl& { return adController(); }, std::move(config)) {
+    : rt_(services, metrics), banner_(ads), app_(rt_, banner_, [this]() -> AdControl& { return adController(); }, std::move(config)) {
   rt_.setMenuScreen(screen::kMenu);
 }
 
@@ -17,14 +17,16 @@ void AppAssembly::start(std::vector<ScreenDef> screens) {
   rt_.start();
 }
 
-// The dialogs keep clear of wherever the banner reaches at the display's size.
+// The design is fitted above the banner when one shows; the dialogs keep clear of wherever a
+// banner still reaches into the design (a window too small to fit it above).
 AdController& AppAssembly::adController() {
   if (!adController_) {
     adController_ = std::make_unique<AdController>(app_.ads, rt_.device());
     rt_.addDeliverer([this] {
       adController_->poll();
-      rt_.dialogs().keepClearOfBottom(adController_->bannerStrip());
+      rt_.dialogs().keepClearOfBottom(adController_->bannerStrip(banner_.stripPixels()));
     });
+    rt_.watchBannerStrip([this] { return banner_.stripPixels(); });
   }
   return *adController_;
 }

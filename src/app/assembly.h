@@ -1,11 +1,13 @@
 #pragma once
 // The app put together, whatever it runs on: the runtime over the platform's services, the
 // shared App, the screen list and the run's one ad controller, which starts the first time an
-// element asks for it and from then on polls the ad service at the start of every frame.
+// element asks for it and from then on polls the ad service at the start of every frame. While
+// a banner shows, the runtime's letterbox keeps the design above it.
 #include <memory>
 #include <vector>
 
 #include "ads/ad_controller.h"
+#include "ads/banner_watch.h"
 #include "engine/runtime.h"
 #include "shell/app.h"
 
@@ -28,6 +30,7 @@ class AppAssembly {
 
  private:
   Runtime rt_;
+  BannerWatch banner_;  // every ad call of the app goes through it
   App app_;
   std::unique_ptr<AdController> adController_;
 };

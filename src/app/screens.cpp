@@ -98,6 +98,8 @@ ScreenDef menu(App& app) {
                               reading(kReadAfter, place<TypeBrowserButton>(app, 330, 590)),
                               reading(kReadAfter, place<TemperamentBrowserButton>(app, 330, 730)),
                               reading(kReadAfter + 1, place<MoreAppsButton>(app, 330, 870)),
+                              // The sound switch is the app's, not a way anywhere: read last.
+                              reading(kReadAfter + 2, place<SoundToggle>(app, 90, 80)),
                           }});
 }
 

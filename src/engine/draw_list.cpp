@@ -1,5 +1,7 @@
 #include "engine/draw_list.h"
 
+#include <algorithm>
+
 namespace sel {
 
 void Canvas::sprite(const SpriteCmd& s) {
@@ -46,6 +48,7 @@ void Canvas::text(float x, float y, std::string_view text, const TextStyle& styl
     const float bandMiddle = top + step * (static_cast<float>(k) + 0.5f);
     c.text.lines.push_back({l.text, lx, bandMiddle + glyphMiddle, l.width});
   }
+  if (style.columns && style.halign == HAlign::Left) setInColumns(c.text.lines, m, style.font);
   list_.push_back(std::move(c));
 }
 
@@ -53,6 +56,42 @@ void Canvas::text(float x, float y, std::string_view text, const TextStyle& styl
   const std::size_t at = list_.size();
   this->text(x, y, text, style);
   list_[at].text.lang = lang;
+}
+
+// Each line with a run of blanks after its first word becomes two: the words before the run
+// where the line began, the rest at the block's one column, two blanks right of the widest
+// first part. Blanks that open a line are kept as they are.
+void Canvas::setInColumns(std::vector<PlacedLine>& lines, const FontMetrics& m, FontId font) {
+  struct Split {
+    std::size_t line, end, rest;
+  };
+  std::vector<Split> splits;
+  float widest = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& t = lines[k].text;
+    const std::size_t run = t.find("  ");
+    if (run == std::string::npos || run == 0) continue;
+    const std::size_t rest = t.find_first_not_of(' ', run);
+    if (rest == std::string::npos) continue;
+    splits.push_back({k, run, rest});
+    widest = std::max(widest, measureLine(m, font, std::string_view(t).substr(0, run)));
+  }
+  if (splits.empty()) return;
+  const float column = widest + measureLine(m, font, "  ");
+  std::vector<PlacedLine> out;
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (next == splits.size() || splits[next].line != k) {
+      out.push_back(std::move(lines[k]));
+      continue;
+    }
+    const Split& s = splits[next++];
+    const PlacedLine& l = lines[k];
+    const std::string head = l.text.substr(0, s.end), tail = l.text.substr(s.rest);
+    out.push_back({head, l.x, l.baseline, measureLine(m, font, head)});
+    out.push_back({tail, l.x + column, l.baseline, measureLine(m, font, tail)});
+  }
+  lines = std::move(out);
 }
 
 }  // namespace sel

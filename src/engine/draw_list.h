@@ -82,6 +82,8 @@ class Canvas {
   [[nodiscard]] LayoutCache& layouts() noexcept { return layouts_; }
 
  private:
+  static void setInColumns(std::vector<PlacedLine>& lines, const FontMetrics& m, FontId font);
+
   DrawList& list_;
   LayoutCache& layouts_;
   Pass pass_ = Pass::Main;

@@ -1,6 +1,8 @@
 #pragma once
 // The 1920 x 1080 design fitted into a display of any size: scaled to fit, centred, the rest
-// left as bars. Every back end maps pointers and draws through this one rule.
+// left as bars. While an ad banner shows along the bottom edge, the design is fitted into the
+// part of the display above the banner's strip, so the banner never covers the app. Every back
+// end maps pointers and draws through this one rule.
 #include <algorithm>
 #include <cmath>
 
@@ -27,8 +29,11 @@ struct Letterbox {
   return l;
 }
 
-[[nodiscard]] inline Letterbox letterboxFor(float w, float h) noexcept {
-  return centredAt(w, h, std::min(w / kDesignWidth, h / kDesignHeight));
+// `bannerStrip`: the display pixels along the bottom edge that a banner takes (0 without one).
+// The design keeps at least the upper half of the display, however small a window gets.
+[[nodiscard]] inline Letterbox letterboxFor(float w, float h, float bannerStrip = 0) noexcept {
+  const float above = std::max(1.f, h - std::clamp(bannerStrip, 0.f, h / 2));
+  return centredAt(w, above, std::min(w / kDesignWidth, above / kDesignHeight));
 }
 
 // The design scaled up to cover the whole display, centred, its overflow cut off: how a

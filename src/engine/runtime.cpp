@@ -7,7 +7,7 @@
 namespace sel {
 
 Runtime::Runtime(Services services, const FontMetrics& metrics)
-    : services_(services), layouts_(metrics) {}
+    : services_(services), sound_(services.audio), layouts_(metrics) {}
 
 Runtime::~Runtime() = default;
 
@@ -76,7 +76,9 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
     treeChanged_ = false;
   }
   drawFocus();
-  pictureChanged_ = drawList_ != lastPicture_;
+  const float strip = bannerStrip_;
+  if (bannerStripSource_) bannerStrip_ = std::max(0.f, bannerStripSource_());
+  pictureChanged_ = drawList_ != lastPicture_ || strip != bannerStrip_;  // the design moved
   if (pictureChanged_) lastPicture_ = drawList_;
 }
 
@@ -325,6 +327,48 @@ void Runtime::describe() {
 // A ring round the focused control, light outside and dark inside so that it shows on every
 // background, and above it (below, where the screen's edge is too close) the key that
 // activates it.
+namespace {
+
+// A round stroke from one point to another, as dots close enough to read as one line: the
+// draw list has filled rectangles only, rounded to circles here.
+void dotLine(Canvas& c, float x0, float y0, float x1, float y1, float width, std::uint32_t color) {
+  const float length = std::hypot(x1 - x0, y1 - y0);
+  const int steps = std::max(1, static_cast<int>(std::ceil(length / (width / 4))));
+  for (int k = 0; k <= steps; ++k) {
+    const float t = static_cast<float>(k) / static_cast<float>(steps);
+    c.rect({x0 + (x1 - x0) * t - width / 2, y0 + (y1 - y0) * t - width / 2, width, width, width / 2, color, 1});
+  }
+}
+
+// The outline of a rounded rectangle, `width` thick inside the box (l, t)-(r, b).
+void roundedRing(Canvas& c, float l, float t, float r, float b, float radius, float width, std::uint32_t color) {
+  radius = std::clamp(radius, width, std::min(r - l, b - t) / 2);
+  c.rect({l + radius, t, r - l - 2 * radius, width, 0, color, 1});
+  c.rect({l + radius, b - width, r - l - 2 * radius, width, 0, color, 1});
+  c.rect({l, t + radius, width, b - t - 2 * radius, 0, color, 1});
+  c.rect({r - width, t + radius, width, b - t - 2 * radius, 0, color, 1});
+  const float arc = radius - width / 2;
+  const int steps = std::max(2, static_cast<int>(std::ceil(arc * 1.5708f / (width / 4))));
+  const struct {
+    float cx, cy, from;
+  } corners[] = {{r - radius, t + radius, -1.5708f}, {r - radius, b - radius, 0},
+                 {l + radius, b - radius, 1.5708f}, {l + radius, t + radius, 3.1416f}};
+  for (const auto& k : corners) {
+    for (int i = 0; i <= steps; ++i) {
+      const float a = k.from + 1.5708f * static_cast<float>(i) / static_cast<float>(steps);
+      const float x = k.cx + arc * std::cos(a), y = k.cy + arc * std::sin(a);
+      c.rect({x - width / 2, y - width / 2, width, width, width / 2, color, 1});
+    }
+  }
+}
+
+}  // namespace
+
+// The ring hugs the control's shape: the app's buttons and tiles are rounded rectangles with
+// corners about a third of their height, and a square control (an arrow, the sound switch) is
+// round. A control below the design (the banner, under a fitted design) is pointed at by the
+// ring's upper half, standing on the design's lower edge above it. Beside the ring, a key cap
+// with the Enter key's sign and what it does.
 void Runtime::drawFocus() {
   if (!tree_.focusVisible) return;
   const SemanticNode* n = tree_.control(tree_.focus);
@@ -333,23 +377,30 @@ void Runtime::drawFocus() {
   c.setPass(Pass::Dialog);
   constexpr float kGap = 6, kOuter = 12, kInner = 6;
   constexpr std::uint32_t kRing = 0x1D4ED8;
-  const float l = std::max(0.f, n->box.left - kGap), t = std::max(0.f, n->box.top - kGap);
-  const float r = std::min(kDesignWidth, n->box.right + kGap), b = std::min(kDesignHeight, n->box.bottom + kGap);
-  const auto frame = [&](float inset, float width, std::uint32_t color) {
-    const float x0 = l + inset, y0 = t + inset, x1 = r - inset, y1 = b - inset;
-    c.rect({x0, y0, x1 - x0, width, 0, color, 1});
-    c.rect({x0, y1 - width, x1 - x0, width, 0, color, 1});
-    c.rect({x0, y0, width, y1 - y0, 0, color, 1});
-    c.rect({x1 - width, y0, width, y1 - y0, 0, color, 1});
-  };
-  frame(0, kOuter, kWhite);
-  frame(kOuter - kInner, kInner, kRing);
-  const TextStyle hint{FontId::Small, kWhite, HAlign::Center, VAlign::Middle};
-  const float w = layouts_.get(hint.font, kFocusHint, 0).lines.front().width + 36, h = 48;
-  const float hx = std::clamp(r - w, 0.f, kDesignWidth - w);
-  const float hy = t >= h + 4 ? t - h - 4 : std::min(b + 4, kDesignHeight - h);
-  c.rect({hx, hy, w, h, h / 2, kRing, 1});
-  c.text(hx + w / 2, hy + h / 2, kFocusHint, hint);
+  const float w = n->box.right - n->box.left, h = n->box.bottom - n->box.top;
+  const bool round = std::abs(w - h) <= 0.1f * std::max(w, h);
+  const float radius = (round ? std::min(w, h) / 2 : std::min(w, h) * 0.34f) + kGap;
+  const float l = std::max(0.f, n->box.left - kGap);
+  const float t = std::clamp(n->box.top - kGap, 0.f, kDesignHeight - 4 * kOuter);
+  const float r = std::min(kDesignWidth, n->box.right + kGap);
+  const float b = std::max(std::min(kDesignHeight, n->box.bottom + kGap), t + 4 * kOuter);
+  roundedRing(c, l, t, r, b, radius, kOuter, kWhite);
+  roundedRing(c, l + kOuter - kInner, t + kOuter - kInner, r - kOuter + kInner, b - kOuter + kInner,
+              radius - (kOuter - kInner), kInner, kRing);
+  const TextStyle hint{FontId::Small, kWhite, HAlign::Left, VAlign::Middle};
+  constexpr float kIcon = 34, kPad = 18, hh = 48;
+  const float textW = layouts_.get(hint.font, kFocusHint, 0).lines.front().width;
+  const float hw = kPad + kIcon + 10 + textW + kPad;
+  const float hx = std::clamp(r - hw, 0.f, kDesignWidth - hw);
+  const float hy = t >= hh + 4 ? t - hh - 4 : std::min(b + 4, kDesignHeight - hh);
+  c.rect({hx, hy, hw, hh, hh / 2, kRing, 1});
+  // The Enter key's sign: down from the top right, then left, with an arrowhead.
+  const float ix = hx + kPad, iy = hy + hh / 2, stroke = 5;
+  dotLine(c, ix + kIcon, iy - 12, ix + kIcon, iy + 4, stroke, kWhite);
+  dotLine(c, ix + kIcon, iy + 4, ix + 4, iy + 4, stroke, kWhite);
+  dotLine(c, ix + 4, iy + 4, ix + 14, iy - 6, stroke, kWhite);
+  dotLine(c, ix + 4, iy + 4, ix + 14, iy + 14, stroke, kWhite);
+  c.text(ix + kIcon + 10, iy, kFocusHint, hint);
 }
 
 void Runtime::spawn(std::unique_ptr<Element> e, float x, float y) {

@@ -34,6 +34,7 @@
 #include "engine/frame_clock.h"
 #include "engine/input.h"
 #include "engine/letterbox.h"
+#include "engine/mute.h"
 #include "engine/semantics.h"
 #include "engine/services.h"
 
@@ -62,8 +63,8 @@ struct Services {
   Sharing& sharing;
 };
 
-// What the focus ring says beside a control: the key that activates it.
-inline constexpr std::string_view kFocusHint = "Enter";
+// What the focus ring says beside a control, after the Enter key's sign: what that key does.
+inline constexpr std::string_view kFocusHint = "Pilih";
 
 // Tap gesture: a short press and release without much movement.
 inline constexpr int kTapMaxFrames = 30;
@@ -105,11 +106,13 @@ class Runtime {
   }
   [[nodiscard]] std::uint64_t frameCount() const noexcept { return frames_; }
 
-  // Sounds.
-  void playSound(std::string_view s) { services_.audio.play(s, false); }
-  void loopSound(std::string_view s) { services_.audio.play(s, true); }
-  void stopSound(std::string_view s) { services_.audio.stop(s); }
-  [[nodiscard]] bool soundPlaying(std::string_view s) const { return services_.audio.isPlaying(s); }
+  // Sounds, through the run's sound switch: muted, the music rules run on unheard.
+  void playSound(std::string_view s) { sound_.play(s, false); }
+  void loopSound(std::string_view s) { sound_.play(s, true); }
+  void stopSound(std::string_view s) { sound_.stop(s); }
+  [[nodiscard]] bool soundPlaying(std::string_view s) const { return sound_.isPlaying(s); }
+  void setMuted(bool muted) { sound_.setMuted(muted); }
+  [[nodiscard]] bool muted() const noexcept { return sound_.muted(); }
 
   [[nodiscard]] Dialogs& dialogs() noexcept { return dialogs_; }
   [[nodiscard]] Browser& browser() noexcept { return services_.browser; }
@@ -131,6 +134,14 @@ class Runtime {
   // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
   void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }
 
+  // The display pixels along the bottom edge that the ad banner takes while it shows (0 when
+  // none does); the design is fitted above them. Asked of `source` at the end of every frame,
+  // after the screen change, it holds for the frame's picture: a back end draws it, and maps
+  // the pointer until the next, through `letterbox` of its display.
+  void watchBannerStrip(std::function<float()> source) { bannerStripSource_ = std::move(source); }
+  [[nodiscard]] float bannerStrip() const noexcept { return bannerStrip_; }
+  [[nodiscard]] Letterbox letterbox(float w, float h) const noexcept { return letterboxFor(w, h, bannerStrip_); }
+
  private:
   [[nodiscard]] bool dialogTakesInput() const noexcept;
   void handleInput(const std::vector<InputEvent>& input);
@@ -151,6 +162,7 @@ class Runtime {
   void forEachReacting(F&& f);
 
   Services services_;
+  MuteSwitch sound_;
   LayoutCache layouts_;
   Dialogs dialogs_;
   std::vector<ScreenDef> screens_;
@@ -158,6 +170,8 @@ class Runtime {
   std::vector<std::unique_ptr<Element>> elements_;
   std::vector<std::unique_ptr<Element>> spawned_;
   std::vector<std::function<void()>> deliverers_;
+  std::function<float()> bannerStripSource_;
+  float bannerStrip_ = 0;
   DrawList drawList_;
   std::vector<DrawSpan> spans_;  // who drew what in drawList_
   SemanticTree tree_;

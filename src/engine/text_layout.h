@@ -31,6 +31,10 @@ struct TextStyle {
   float wrapWidth = -1;    // <= 0: no wrapping, only the stored breaks
   float lineSpacing = -1;  // <= 0: the font's own line height
   float alpha = 1;
+  // Left-aligned lines that hold a run of two or more blanks after their first word are set in
+  // two columns: what follows the run starts at one place for the whole block (a table padded
+  // with blanks lines up in any font).
+  bool columns = false;
   bool operator==(const TextStyle&) const = default;
 };
 

@@ -29,10 +29,13 @@ void InfoPageText::onKeyDown(Key k) {
   if (k == Key::Back) app_.rt.confirmBackToMenu();
 }
 
-// The page is one block round its anchor, its opening empty line included.
+// The page is one block round its anchor, its opening empty line included. The flush-left
+// credits are a table padded with blanks: set in columns, their colons line up.
 void InfoPageText::drawMain(Canvas& c) const {
   if (text_.empty()) return;
-  c.text(where_.x, where_.y, text_, {FontId::Arti, kBlack, where_.align, VAlign::Middle, 1200, 60});
+  TextStyle style{FontId::Arti, kBlack, where_.align, VAlign::Middle, 1200, 60};
+  style.columns = where_.align == HAlign::Left;
+  c.text(where_.x, where_.y, text_, style);
 }
 
 }  // namespace sel

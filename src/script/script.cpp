@@ -566,4 +566,61 @@ std::string ScriptRunner::expectAdOrder(Args a) const {
          " since the last check; the calls were: " + (made.empty() ? "none" : echo(made, kEchoValue));
 }
 
+// --- the names for a script writer -----------------------------------------------------------
+
+namespace {
+
+// How a script names an element: by its caption or key where it has one (a number is its place
+// among its kind), by its place where the screen holds several of its kind, else by its class.
+std::string selector(const Runtime& rt, const Element& e) {
+  const std::string cls(e.className());
+  const std::string& label = e.label();
+  if (!label.empty() && label.find_first_not_of("0123456789") == std::string::npos) return cls + " " + label;
+  if (!label.empty()) return cls + " \"" + label + "\"";
+  int of = 0, place = 0;
+  for (const auto& other : rt.elements()) {
+    if (other->className() != e.className()) continue;
+    ++of;
+    if (other.get() == &e) place = of;
+  }
+  return of > 1 ? cls + " " + std::to_string(place) : cls;
+}
+
+// Words joined by ", " into lines of at most `width` characters, each starting with `indent`.
+std::string wrapped(const std::vector<std::string>& words, std::size_t width, const std::string& indent) {
+  std::string out, line = indent;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const std::string word = words[k] + (k + 1 < words.size() ? "," : "");
+    if (line.size() > indent.size() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line = indent;
+    }
+    line += (line.size() > indent.size() ? " " : "") + word;
+  }
+  return out + line + "\n";
+}
+
+}  // namespace
+
+std::string scriptNames() {
+  Session s;
+  s.start();
+  std::vector<std::string> ids;
+  for (const ScreenDef& screen : s.rt.screens()) ids.push_back(screen.id);
+  std::string out = "Screens for `go`, in the order of the screen list:\n" + wrapped(ids, 96, "  ");
+  out += "Elements a tap reaches, by screen:\n";
+  s.app.state.hasil = "INTJ";
+  for (const std::string& id : ids) {
+    s.rt.goToScreen(id);
+    s.frame();
+    std::vector<std::string> names;
+    for (const auto& e : s.rt.elements()) {
+      if (e->semantics().control) names.push_back(selector(s.rt, *e));
+    }
+    if (names.empty()) continue;
+    out += "  " + id + "\n" + wrapped(names, 96, "    ");
+  }
+  return out;
+}
+
 }  // namespace sel

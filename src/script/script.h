@@ -74,4 +74,9 @@ class ScriptRunner {
   std::size_t adSeen_ = 0;  // ad calls before this one were looked at by an `expect ad`
 };
 
+// The names a script writer needs, printed from the app itself (`selvarin --list`): the screen
+// ids that `go` takes, in the screen list's order, and on each screen the elements that a tap
+// reaches, each as a script names it.
+[[nodiscard]] std::string scriptNames();
+
 }  // namespace sel

@@ -28,8 +28,6 @@ class AdControl {
   // Raised when an interstitial has loaded; the MBTI button lowers it when it shows one.
   [[nodiscard]] virtual int& interstitialLoaded() noexcept = 0;
   [[nodiscard]] virtual const std::string& bannerId() const noexcept = 0;
-  // A banner has loaded and stands at the bottom: until then its element has nothing to show.
-  [[nodiscard]] virtual bool bannerOnShow() const noexcept = 0;
 };
 
 struct App {

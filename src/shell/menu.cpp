@@ -121,4 +121,22 @@ std::string MoreAppsButton::storeUrl() const {
 
 void MoreAppsButton::onReleaseOver() { app_.rt.browser().openUrl(storeUrl(), "_blank"); }
 
+// --- the sound switch -------------------------------------------------------------------------
+
+SoundToggle::SoundToggle(App& app) : TouchElement("SoundToggle", app, kFeedbackGrow) {
+  sprite = &sel::sprite("spr_sound_toggle");
+}
+
+void SoundToggle::onCreate() { imageIndex = app_.rt.muted() ? 1 : 0; }
+
+void SoundToggle::onReleaseOver() {
+  app_.rt.setMuted(!app_.rt.muted());
+  imageIndex = app_.rt.muted() ? 1 : 0;
+}
+
+// Named by what it does.
+ElementSemantics SoundToggle::semantics() const {
+  return ElementSemantics::button(app_.rt.muted() ? kSoundOnName : kSoundOffName);
+}
+
 }  // namespace sel

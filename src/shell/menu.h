@@ -71,6 +71,20 @@ class MoreAppsButton final : public MenuElement {
   [[nodiscard]] std::string storeUrl() const;
 };
 
+// The sound switch: a speaker, on or off. A release over it silences the app's music and
+// sounds for the rest of the run, or lets them be heard again (nothing of it is kept); the
+// music rules run on beneath it. It is no menu element: it resets nothing.
+class SoundToggle final : public TouchElement {
+ public:
+  explicit SoundToggle(App& app);
+  void onCreate() override;
+  void onReleaseOver() override;
+  [[nodiscard]] ElementSemantics semantics() const override;
+};
+
+inline constexpr std::string_view kSoundOffName = "Matikan suara";
+inline constexpr std::string_view kSoundOnName = "Nyalakan suara";
+
 inline constexpr std::string_view kMenuTitle = "SELVARIN";
 inline constexpr std::string_view kMenuDescription =
     "Aplikasi untuk mengetahui Kepribadian diri sendiri beserta nasihatnya, aplikasi ini terdiri "

@@ -57,6 +57,10 @@ PLE_GREEN, PLE_DARK, PLE_LIGHT = "#45A872", "#166534", "#CDEFD9"
 # The ad banner covers the bottom of every screen: backgrounds stay plain there.
 AD_STRIP = 110
 SCREEN_W, SCREEN_H = 1920, 1080
+# A background reaches this far past each edge of the screen, so that on a display wider than
+# 16:9 (20:9, 21:9, with the banner's strip taken off too) or narrower (4:3) the bars beside the
+# app carry the same picture on, without a seam. The screen keeps its coordinates.
+WIDE_X, WIDE_Y = 480, 270
 DECOR_FLOOR = SCREEN_H - AD_STRIP - 6
 
 
@@ -102,8 +106,9 @@ def num(v):
 class Svg:
     """One SVG document: a list of defs (gradients) and body elements."""
 
-    def __init__(self, w, h):
+    def __init__(self, w, h, origin=(0, 0)):
         self.w, self.h = w, h
+        self.origin = origin  # the user-space point at the picture's top left
         self.defs = []
         self.body = []
         self._next_id = 0
@@ -169,7 +174,8 @@ class Svg:
 
     def text(self):
         head = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
-                'viewBox="0 0 %d %d">' % (self.w, self.h, self.w, self.h))
+                'viewBox="%s %s %d %d">' % (self.w, self.h, num(self.origin[0]), num(self.origin[1]),
+                                           self.w, self.h))
         defs = "<defs>%s</defs>" % "\n".join(self.defs) if self.defs else ""
         return "\n".join([head, defs] + self.body + ["</svg>\n"])
 
@@ -527,13 +533,14 @@ def ring(svg, cx, cy, r, width, colour, opacity=1.0):
 
 
 def wave(svg, y, amp, length, phase, colour):
-    """Band from the top edge down to a gentle wave line around height y."""
-    pts = [(0, 0)]
-    steps = 48
+    """Band from the top edge (and the margin above it) down to a gentle wave line around
+    height y, across the margins on both sides."""
+    pts = [(-WIDE_X, -WIDE_Y)]
+    steps = 72
     for i in range(steps + 1):
-        x = SCREEN_W * i / steps
+        x = -WIDE_X + (SCREEN_W + 2 * WIDE_X) * i / steps
         pts.append((x, y + amp * math.sin(2 * math.pi * x / length + phase)))
-    pts.append((SCREEN_W, 0))
+    pts.append((SCREEN_W + WIDE_X, -WIDE_Y))
     svg.el("path", d=poly_d(pts), fill=colour)
 
 
@@ -550,10 +557,16 @@ def stroke(svg, d, colour, width, opacity=1.0):
 # Backgrounds (1920 x 1080)
 # --------------------------------------------------------------------------
 
+def bg_svg():
+    """A background's picture: the screen with its margins all round (WIDE_X, WIDE_Y)."""
+    return Svg(SCREEN_W + 2 * WIDE_X, SCREEN_H + 2 * WIDE_Y, (-WIDE_X, -WIDE_Y))
+
+
 def bg_base(svg, top, bottom):
     """Flat quiet base: a very gentle vertical fade, constant over the ad strip."""
     fill = svg.linear([(0, top), (1, bottom)], 0, 0, 0, DECOR_FLOOR)
-    svg.el("rect", x=0, y=0, width=SCREEN_W, height=SCREEN_H, fill=fill)
+    svg.el("rect", x=-WIDE_X, y=-WIDE_Y, width=SCREEN_W + 2 * WIDE_X, height=SCREEN_H + 2 * WIDE_Y,
+           fill=fill)
 
 
 def top_waves(svg, colour, phase=0.0):
@@ -563,15 +576,16 @@ def top_waves(svg, colour, phase=0.0):
     wave(svg, 38, 10, 580, phase + 4.0, pastel(colour, 0.75))
 
 
-def corner_cluster(svg, side, y, colour, seed, size=1.0, accent=None, extras=True):
+def corner_cluster(svg, side, y, colour, seed, size=1.0, accent=None, extras=True, out=0):
     """Layered blobs bleeding off the left ('l') or right ('r') edge at height y.
 
     High clusters drift down into the screen and low ones up; the extras are a
-    ring, a few dots and a sparkle on the inner side.
+    ring, a few dots and a sparkle on the inner side. `out` moves the whole cluster that far
+    outwards, into the margin, where the screen's content reaches close to its edge.
     """
     accent = accent or colour
     s = 1 if side == "l" else -1           # towards the middle, horizontally
-    x = 0 if side == "l" else SCREEN_W
+    x = -out if side == "l" else SCREEN_W + out
     big = 230 * size
     high = y < 400
     v = 1 if high else -1                  # towards the middle, vertically
@@ -592,7 +606,7 @@ def corner_cluster(svg, side, y, colour, seed, size=1.0, accent=None, extras=Tru
 
 
 def bg_splash():
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, MIST, 0.5))
     glow = svg.radial([(0, WHITE, 0.95), (0.6, WHITE, 0.55), (1, WHITE, 0)], 960, 520, 600)
     svg.el("rect", x=360, y=0, width=1200, height=DECOR_FLOOR - 4, fill=glow)
@@ -604,7 +618,7 @@ def bg_splash():
 
 
 def bg_menu():
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, MIST, mix(MIST, CREAM, 0.6))
     top_waves(svg, OCEAN)
     corner_cluster(svg, "l", 380, TEAL, 11, 0.85, VIOLET)
@@ -622,30 +636,33 @@ def split_circle(svg, cx, cy, r, colour, flip):
 
 def bg_mbti():
     """Teal family: four split circles on the side for the four letter pairs."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, MIST, mix(MIST, TEAL_FACE, 0.7))
     top_waves(svg, TEAL, 1.0)
     corner_cluster(svg, "l", 400, TEAL, 21, 0.85, OCEAN)
-    corner_cluster(svg, "r", 360, TEAL, 22, 0.75, OCEAN, extras=False)
+    corner_cluster(svg, "r", 360, TEAL, 22, 0.75, OCEAN, extras=False, out=120)
     corner_cluster(svg, "l", 850, OCEAN, 23, 0.55, extras=False)
-    corner_cluster(svg, "r", 850, TEAL, 24, 0.55, extras=False)
+    corner_cluster(svg, "r", 850, TEAL, 24, 0.55, extras=False, out=120)
     for i in range(4):
-        split_circle(svg, 1836, 560 + i * 58, 18, pastel(TEAL, 0.5), i % 2)
-    dots(svg, 1640, 150, 6, 3, 26, 5, pastel(TEAL, 0.5), 0.8)
+        split_circle(svg, 1860, 560 + i * 58, 18, pastel(TEAL, 0.5), i % 2)
+    # Right of the result's bar panel, in the margin a wide display shows.
+    dots(svg, 1990, 150, 6, 3, 26, 5, pastel(TEAL, 0.5), 0.8)
     return svg
 
 
 def bg_temperament():
     """Coral family, with the four temperament colours as a small bead quartet."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, CORAL_FACE, 0.55))
     top_waves(svg, CORAL, 2.0)
     corner_cluster(svg, "l", 380, CORAL, 31, 0.85, BERRY)
-    corner_cluster(svg, "r", 420, CORAL, 32, 0.75, BERRY, extras=False)
+    # Out of the way of the result's character, which stands right, above the Detail button.
+    corner_cluster(svg, "r", 420, CORAL, 32, 0.75, BERRY, extras=False, out=170)
     corner_cluster(svg, "l", 850, BERRY, 33, 0.55, extras=False)
-    corner_cluster(svg, "r", 850, CORAL, 34, 0.55, extras=False)
+    corner_cluster(svg, "r", 850, CORAL, 34, 0.55, extras=False, out=130)
+    # Beside the result's character (right, above the Detail button), in the margin.
     for i, c in enumerate((MEL_BLUE, SAN_YELLOW, KOL_RED, PLE_GREEN)):
-        svg.el("circle", cx=1800 + (i % 2) * 44, cy=640 + (i // 2) * 44, r=16,
+        svg.el("circle", cx=1990 + (i % 2) * 44, cy=640 + (i // 2) * 44, r=16,
                fill=pastel(c, 0.4), fill_opacity=0.9)
     dots(svg, 1640, 150, 6, 3, 26, 5, pastel(CORAL, 0.5), 0.8)
     return svg
@@ -685,22 +702,25 @@ def cloud(svg, x, y, scale, colour):
 
 def bg_kokology():
     """Violet family: a dreamy night-sky corner with moon, stars and clouds."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, mix(MIST, VIOLET_FACE, 0.5), mix(MIST, VIOLET_FACE, 0.85))
     top_waves(svg, VIOLET, 1.5)
-    blob(svg, 1900, 170, 300, pastel(VIOLET, 0.86), 41)
-    blob(svg, 1620, 60, 120, pastel(VIOLET, 0.8), 42, opacity=0.9)
-    crescent(svg, 1760, 230, 66, pastel(VIOLET, 0.55))
-    for (x, y, r) in ((1600, 210, 14), (1690, 370, 10), (1860, 420, 16), (1540, 330, 8),
-                      (1840, 120, 9)):
+    # The night sky keeps to the top right corner and the margin beyond it: the reading's lines
+    # reach from x 135 to 1785, from y 155 down.
+    blob(svg, 2080, 120, 300, pastel(VIOLET, 0.86), 41)
+    blob(svg, 1560, -20, 110, pastel(VIOLET, 0.8), 42, opacity=0.9)
+    crescent(svg, 1900, 200, 60, pastel(VIOLET, 0.55))
+    for (x, y, r) in ((1960, 330, 14), (2050, 420, 10), (1880, 470, 16), (1990, 260, 8),
+                      (1930, 128, 9)):
         sparkle(svg, x, y, r, pastel(VIOLET, 0.45), 0.9)
-    cloud(svg, 200, 300, 1.1, pastel(VIOLET, 0.86))
-    cloud(svg, 430, 200, 0.55, pastel(VIOLET, 0.9))
+    # The clouds drift in the left margin, clear of the reading's lines.
+    cloud(svg, -190, 330, 1.1, pastel(VIOLET, 0.86))
+    cloud(svg, -50, 190, 0.55, pastel(VIOLET, 0.9))
     corner_cluster(svg, "l", 820, VIOLET, 43, 0.65, BERRY, extras=False)
     corner_cluster(svg, "r", 840, BERRY, 44, 0.55, VIOLET, extras=False)
-    dots(svg, 120, 520, 3, 5, 26, 5, pastel(VIOLET, 0.55), 0.7)
-    sparkle(svg, 280, 640, 12, pastel(VIOLET, 0.5), 0.8)
-    sparkle(svg, 1690, 640, 11, pastel(VIOLET, 0.5), 0.8)
+    dots(svg, 40, 520, 3, 5, 26, 5, pastel(VIOLET, 0.55), 0.7)
+    sparkle(svg, 60, 720, 12, pastel(VIOLET, 0.5), 0.8)
+    sparkle(svg, 1890, 760, 11, pastel(VIOLET, 0.5), 0.8)
     return svg
 
 
@@ -711,22 +731,22 @@ def corner_arcs(svg, cx, cy, r, colour):
 
 def bg_pages():
     """Type descriptions: long text everywhere, so only the very corners are touched."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, WHITE, 0.45))
     blob(svg, -30, -40, 190, pastel(FOREST, 0.88), 51)
     blob(svg, 170, -80, 110, pastel(TEAL, 0.84), 52, opacity=0.85)
-    corner_arcs(svg, 0, 0, 240, pastel(FOREST, 0.75))
+    corner_arcs(svg, -60, -60, 200, pastel(FOREST, 0.75))
     blob(svg, 1960, 30, 170, pastel(TEAL, 0.88), 53)
     blob(svg, 1790, -50, 80, pastel(FOREST, 0.84), 54, opacity=0.85)
     blob(svg, 1970, 880, 90, pastel(FOREST, 0.9), 55, squash=0.7)
     blob(svg, -40, 880, 90, pastel(TEAL, 0.9), 56, squash=0.7)
-    dots(svg, 1740, 190, 4, 2, 24, 4, pastel(TEAL, 0.55), 0.6)
+    dots(svg, 1800, 200, 4, 2, 24, 4, pastel(TEAL, 0.55), 0.6)
     return svg
 
 
 def bg_info():
     """Information pages: very quiet mist, ocean touches in the corners."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, MIST, mix(MIST, WHITE, 0.45))
     blob(svg, 1950, -30, 200, pastel(OCEAN, 0.88), 61)
     blob(svg, 1740, -70, 110, pastel(TEAL, 0.86), 62, opacity=0.85)
@@ -740,12 +760,13 @@ def bg_info():
 
 def bg_browser():
     """Type and temperament browsers: berry and forest, a touch livelier."""
-    svg = Svg(SCREEN_W, SCREEN_H)
+    svg = bg_svg()
     bg_base(svg, CREAM, mix(CREAM, MIST, 0.6))
     wave(svg, 92, 12, 960, 0.8, pastel(FOREST, 0.9))
     wave(svg, 66, 14, 760, 2.4, pastel(BERRY, 0.86))
     wave(svg, 38, 10, 580, 4.4, pastel(FOREST, 0.8))
-    corner_cluster(svg, "l", 400, BERRY, 71, 0.8, FOREST)
+    # Out of the way of the temperament browser's characters on the left.
+    corner_cluster(svg, "l", 400, BERRY, 71, 0.8, FOREST, out=170)
     corner_cluster(svg, "r", 380, FOREST, 72, 0.8, BERRY, extras=False)
     corner_cluster(svg, "l", 850, FOREST, 73, 0.55, extras=False)
     corner_cluster(svg, "r", 850, BERRY, 74, 0.55, extras=False)
@@ -1346,9 +1367,12 @@ def bg_kokology_story():
     """The Kokology background with a night band across the top for the white story text."""
     svg = bg_kokology()
     deep = shade(VIOLET, 0.55)
-    svg.el("path", d="M0 0H1920V400C1600 450 1300 380 960 410C620 440 320 380 0 420Z",
+    # The band's wave goes on smoothly into the margins on both sides.
+    svg.el("path", d="M-480 -270H2400V380C2320 370 2240 350 1920 400C1600 450 1300 380 960 410"
+                     "C620 440 320 380 0 420C-320 460 -400 420 -480 410Z",
            fill=shade(VIOLET, 0.35), opacity=0.5)
-    svg.el("path", d="M0 0H1920V385C1600 430 1300 365 960 395C620 425 320 365 0 405Z",
+    svg.el("path", d="M-480 -270H2400V365C2320 355 2240 340 1920 385C1600 430 1300 365 960 395"
+                     "C620 425 320 365 0 405C-320 445 -400 405 -480 395Z",
            fill=svg.linear([(0, shade(VIOLET, 0.65)), (1, deep)], 0, 0, 0, 400))
     for k, (x, y, r) in enumerate([(330, 40, 4), (1640, 60, 5), (120, 300, 3), (1830, 300, 4),
                                    (1500, 30, 3), (520, 350, 3), (1380, 340, 3), (60, 150, 3)]):
@@ -1356,19 +1380,55 @@ def bg_kokology_story():
     return svg
 
 
+# The letters of the four temperaments' names beyond the logo's, drawn the same way: strokes in
+# a cell 90 high (the renderer draws no SVG text, so a picture's words are paths).
+NAME_LETTERS = dict(LETTERS, **{
+    "G": (58, "M54 16C48 5 39 0 29 0C11 0 2 15 2 45C2 75 11 90 29 90C45 90 56 80 56 62V50H32"),
+    "U": (54, "M0 0V60C0 80 11 90 27 90C43 90 54 80 54 60V0"),
+    "K": (52, "M0 0V90M52 0L4 56M22 36L54 90"),
+    "O": (64, "M32 0C12 0 0 18 0 45C0 72 12 90 32 90C52 90 64 72 64 45C64 18 52 0 32 0Z"),
+    "M": (70, "M0 90V0L35 60L70 0V90"),
+    "P": (50, "M0 90V0H26C42 0 50 10 50 24C50 38 42 48 26 48H0"),
+    "T": (56, "M0 0H56M28 0V90"),
+    "C": (54, "M54 16C48 5 39 0 29 0C11 0 2 15 2 45C2 75 11 90 29 90C39 90 48 85 54 74"),
+})
+
+
+def draw_name(svg, text, cx, top, height, colour, width_limit):
+    """A word in the stroke letters, centred on cx, its cap height `height`, no wider than the limit."""
+    gap = 22
+    total = sum(NAME_LETTERS[ch][0] for ch in text) + gap * (len(text) - 1) + 16
+    s = min(height / 90, width_limit / total)
+    x = cx - (total - 16) * s / 2
+    svg.open(transform="translate(%s %s) scale(%s)" % (num(x), num(top + (height - 90 * s) / 2), num(s)))
+    pos = 0
+    for ch in text:
+        w, d = NAME_LETTERS[ch]
+        svg.open(transform="translate(%s 0)" % num(pos))
+        svg.el("path", d=d, fill="none", stroke=colour, stroke_width=14, stroke_linecap="round",
+               stroke_linejoin="round")
+        svg.close()
+        pos += w + gap
+    svg.close()
+
+
 def temperament_info():
-    """The four temperaments side by side, in the order of the test's columns."""
+    """The four temperaments side by side, in the order of the test's columns, each named at the
+    top of its panel (the characteristics page of a temperament shows no text of its own)."""
     svg = Svg(1600, 760)
     order = [(1, "#F59E0B"), (2, "#DC2626"), (0, "#2563EB"), (3, "#16A34A")]
+    names = {0: "MELANKOLIS", 1: "SANGUINIS", 2: "KOLERIS", 3: "PLEGMATIS"}
+    traits = {0: "TELITI", 1: "CERIA", 2: "TEGAS", 3: "TENANG"}  # each one's key trait
     for k, (frame, colour) in enumerate(order):
         x = 20 + k * 395
-        draw_panel(svg, x, 20, 370, 700, tint(colour, 0.85), colour)
+        draw_panel(svg, x, 20, 370, 700, tint(colour, 0.85), colour, radius=56)
+        draw_name(svg, names[frame], x + 185, 62, 48, shade(colour, 0.5), 300)
         svg.open(transform="translate(%s %s) scale(0.95)" % (num(x + 4), num(150)))
         CHARACTERS[frame](svg)
         svg.close()
-        for d in range(3):
-            svg.el("circle", cx=x + 145 + d * 40, cy=640, r=11, fill=colour,
-                   opacity=1.0 - d * 0.25)
+        draw_name(svg, traits[frame], x + 185, 600, 36, shade(colour, 0.35), 240)
+        for d in (-1, 1):
+            svg.el("circle", cx=x + 185 + d * 150, cy=618, r=7, fill=colour, opacity=0.6)
     return svg
 
 
@@ -1379,6 +1439,36 @@ def temperament_info():
 def panel(w, h, face, edge):
     svg = Svg(w, h)
     draw_panel(svg, 3, 3, w - 6, h - 12, face, edge)
+    return svg
+
+
+def sound_toggle_frame(frame):
+    """Round slate button with a white speaker: sound waves when on (0), a cross when off (1)."""
+    svg = Svg(110, 110)
+    cx, cy, r = 55, 51, 44
+    dark = shade(SLATE, 0.5)
+    svg.el("circle", cx=cx, cy=cy + 7, r=r + 1, fill=dark, fill_opacity=0.14)
+    svg.el("circle", cx=cx, cy=cy + 5, r=r, fill=dark, fill_opacity=0.22)
+    svg.el("circle", cx=cx, cy=cy + 3, r=r, fill=shade(SLATE, 0.28))
+    face = svg.linear([(0, tint(SLATE, 0.12)), (1, SLATE)], 0, cy - r, 0, cy + r)
+    svg.el("circle", cx=cx, cy=cy, r=r, fill=face)
+    hl = svg.linear([(0, WHITE, 0.26), (1, WHITE, 0.04)], 0, cy - r * 0.86, 0, cy - r * 0.45)
+    svg.el("ellipse", cx=cx, cy=cy - r * 0.66, rx=r * 0.5, ry=r * 0.18, fill=hl)
+    # The speaker: a box and its cone, a little left of the middle.
+    sx = cx - 12
+    svg.el("path", d=poly_d([(sx - 16, cy - 9), (sx - 6, cy - 9), (sx + 8, cy - 21), (sx + 8, cy + 21),
+                             (sx - 6, cy + 9), (sx - 16, cy + 9)]), fill=WHITE)
+    if frame == 0:
+        for k, rad in enumerate((13, 24)):
+            a = math.radians(48)
+            p0 = (sx + 10 + rad * math.cos(-a), cy + rad * math.sin(-a))
+            p1 = (sx + 10 + rad * math.cos(a), cy + rad * math.sin(a))
+            stroke(svg, "M%s %sA%s %s 0 0 1 %s %s" % (num(p0[0]), num(p0[1]), num(rad), num(rad),
+                                                      num(p1[0]), num(p1[1])), WHITE, 6)
+    else:
+        x0, y0 = sx + 18, cy - 11
+        stroke(svg, line_d([(x0, y0), (x0 + 22, y0 + 22)]) + line_d([(x0 + 22, y0), (x0, y0 + 22)]),
+               "#FCA5A5", 7)
     return svg
 
 
@@ -1423,6 +1513,7 @@ DRAWN = {
     "spr_temperament_button": lambda w, h, f: plain_button(w, h, BERRY),
     "spr_explain_button": lambda w, h, f: explain_button(),
     "spr_neighbour_chip": lambda w, h, f: neighbour_chip(),
+    "spr_sound_toggle": lambda w, h, f: sound_toggle_frame(f),
 }
 
 

@@ -493,7 +493,7 @@ class Monkey {
   };
 
   [[nodiscard]] Letterbox letterbox() const {
-    return letterboxFor(static_cast<float>(winW_), static_cast<float>(winH_));
+    return world_->assembly.runtime().letterbox(static_cast<float>(winW_), static_cast<float>(winH_));
   }
 
   // The window's pixel over a design point: as a touch gives it, or rounded as a mouse does.

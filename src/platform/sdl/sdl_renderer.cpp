@@ -82,7 +82,7 @@ SDL_FPoint SdlRenderer::toDesign(float px, float py) const noexcept {
 }
 
 void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* area, std::size_t first) {
-  const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+  const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h), bannerStrip_);
   scale_ = l.scale;
   offX_ = l.offX;
   offY_ = l.offY;
@@ -103,23 +103,38 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   evict();
 }
 
-// The screen's background scaled to cover the output, under the design box, wherever the area
-// reaches outside that box; the design box itself is drawn over it as usual.
+// The bars, wherever the area reaches outside the design box: the screen's background, whose
+// picture reaches past the screen's edges, drawn on at the design's own scale, so it goes on
+// without a seam; the design box itself is drawn over it as usual. Where a display is so far
+// from 16:9 that the picture's margins end (a portrait window), its outermost rows and columns
+// are carried out to the display's edges: the quiet ground goes on, no copy of the picture.
 void SdlRenderer::drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design) {
   const SpriteCmd* bg = backdrop(list);
   SDL_Rect inside{};
   if (!bg || (SDL_IntersectRect(&design, &redraw, &inside) == SDL_TRUE && SDL_RectEquals(&inside, &redraw))) return;
-  const Letterbox fit{scale_, offX_, offY_};
-  const Letterbox cover = coverFor(static_cast<float>(w), static_cast<float>(h));
-  scale_ = cover.scale;
-  offX_ = cover.offX;
-  offY_ = cover.offY;
   SDL_RenderSetClipRect(renderer_, &redraw);
   drawSprite(*bg);
+  const SpriteInfo& info = *bg->sprite;
+  const int pw = std::max(1, static_cast<int>(std::lround(info.width * scale_)));
+  const int ph = std::max(1, static_cast<int>(std::lround(info.height * scale_)));
+  SDL_Texture* tex = spriteTexture(info, 0, pw, ph);
+  const Box art = spriteBox(info, bg->x, bg->y, 1, 1);
+  const int l = static_cast<int>(std::lround(art.left * scale_ + offX_));
+  const int t = static_cast<int>(std::lround(art.top * scale_ + offY_));
+  const int r = l + pw, b = t + ph;
+  if (tex && (l > 0 || t > 0 || r < w || b < h)) {
+    // Source strip -> where it is stretched to: the four sides, then the four corners.
+    const SDL_Rect pieces[][2] = {
+        {{0, 0, pw, 1}, {l, 0, pw, t}},           {{0, ph - 1, pw, 1}, {l, b, pw, h - b}},
+        {{0, 0, 1, ph}, {0, t, l, ph}},           {{pw - 1, 0, 1, ph}, {r, t, w - r, ph}},
+        {{0, 0, 1, 1}, {0, 0, l, t}},             {{pw - 1, 0, 1, 1}, {r, 0, w - r, t}},
+        {{0, ph - 1, 1, 1}, {0, b, l, h - b}},    {{pw - 1, ph - 1, 1, 1}, {r, b, w - r, h - b}},
+    };
+    for (const auto& [from, to] : pieces) {
+      if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, tex, &from, &to);
+    }
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  scale_ = fit.scale;
-  offX_ = fit.offX;
-  offY_ = fit.offY;
 }
 
 void SdlRenderer::renderPixels(const DrawList& list, const SDL_Rect* area) {

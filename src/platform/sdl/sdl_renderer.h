@@ -35,6 +35,10 @@ class SdlRenderer {
   // with an area, only that part of the output is drawn again and the rest is left as it is.
   // The commands before `first` are taken as drawn already (the output is not cleared then).
   void render(const DrawList& list, int w, int h, const SDL_Rect* area = nullptr, std::size_t first = 0);
+  // The display pixels along the bottom edge that the ad banner takes (Runtime::bannerStrip):
+  // the design is fitted above them from the next render on.
+  void fitAbove(float bannerStrip) noexcept { bannerStrip_ = bannerStrip; }
+  [[nodiscard]] float fittedAbove() const noexcept { return bannerStrip_; }
   // For a picture drawn once: every texture goes as soon as its command is drawn.
   void keepNothing() noexcept { keepNothing_ = true; }
   // Draws a list given in output pixels over what is there (the ad service's layer).
@@ -65,6 +69,7 @@ class SdlRenderer {
   const FontSet& fonts_;
   std::filesystem::path spriteDir_;
   float scale_ = 1, offX_ = 0, offY_ = 0;
+  float bannerStrip_ = 0;
   std::unordered_map<std::string, Cached> cache_;
   std::list<std::string> ages_;  // most recently used first
   std::size_t bytes_ = 0;

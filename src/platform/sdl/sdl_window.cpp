@@ -118,6 +118,7 @@ void WindowedApp::logicFrame() {
 std::optional<SDL_Rect> WindowedApp::changedPixels(int w, int h) {
   const SDL_Rect whole{0, 0, w, h};
   if (mustRedraw_ || !keepsPicture_ || w != shownW_ || h != shownH_) return whole;
+  if (renderer_.fittedAbove() != rt_->bannerStrip()) return whole;  // the design moved
   // A new background shows in the bars as well.
   if (!sameBackdrop(shownList_, rt_->drawList())) return whole;
   std::optional<SDL_Rect> area;
@@ -147,11 +148,13 @@ void WindowedApp::present(bool force) {
     simulated_.draw(c);
   }
   if (force) mustRedraw_ = true;
-  if (!mustRedraw_ && w == shownW_ && h == shownH_ && shownList_ == rt_->drawList() && shownAds_ == adLayer_) {
+  if (!mustRedraw_ && w == shownW_ && h == shownH_ && shownList_ == rt_->drawList() && shownAds_ == adLayer_ &&
+      renderer_.fittedAbove() == rt_->bannerStrip()) {
     return;
   }
   const std::optional<SDL_Rect> area = changedPixels(w, h);
   if (!area) return;
+  renderer_.fitAbove(rt_->bannerStrip());
   renderer_.render(rt_->drawList(), w, h, &*area);
   renderer_.renderPixels(adLayer_, &*area);
   SDL_RenderPresent(sdl_);

@@ -98,8 +98,12 @@ class WebDevice final : public DeviceInfo {
   [[nodiscard]] bool isIos() const override { return js_is_ios() != 0; }
 };
 
+// The banner's strip of the picture on show (Runtime::bannerStrip): the canvas is drawn, and a
+// touch mapped, through the letterbox that fits the design above it.
+float gShownStrip = 0;
+
 Letterbox letterbox() {
-  return letterboxFor(static_cast<float>(js_canvas_width()), static_cast<float>(js_canvas_height()));
+  return letterboxFor(static_cast<float>(js_canvas_width()), static_cast<float>(js_canvas_height()), gShownStrip);
 }
 
 // The canvas pixels a box covers under a layer's transform, rounded outwards with a margin.
@@ -421,6 +425,7 @@ bool present(WebApp& w) {
   Canvas c(w.adLayer, w.rt.layouts());
   w.ads.draw(c);
   const DrawList& list = w.rt.drawList();
+  if (gShownStrip != w.rt.bannerStrip()) w.mustRedraw = true;  // the design moves
   if (!w.mustRedraw && !w.waiting && list == w.shownList && w.adLayer == w.shownAds) return false;
   if (!picturesReady(list)) {
     if (!w.waiting) js_loading(1);
@@ -432,6 +437,7 @@ bool present(WebApp& w) {
     w.waiting = false;
     w.mustRedraw = true;
   }
+  gShownStrip = w.rt.bannerStrip();
   const Letterbox l = letterbox();
   const PixelRect whole{0, 0, js_canvas_width(), js_canvas_height()};
   PixelRect area;
@@ -446,10 +452,21 @@ bool present(WebApp& w) {
     const PixelRect design{static_cast<int>(l.offX), static_cast<int>(l.offY),
                            static_cast<int>(std::lround(kDesignWidth * l.scale)),
                            static_cast<int>(std::lround(kDesignHeight * l.scale))};
+    // The bars: the background's picture reaches past the screen's edges and goes on at the
+    // design's scale; only where a display is so far from 16:9 that it ends, the picture
+    // scaled to cover lies under it.
     const SpriteCmd* bg = backdrop(list);
     if (bg && unite(design, area).w * unite(design, area).h > design.w * design.h) {
-      const Letterbox cover = coverFor(static_cast<float>(whole.w), static_cast<float>(whole.h));
-      js_layer(cover.scale, cover.offX, cover.offY);
+      const Box art = spriteBox(*bg->sprite, bg->x, bg->y, bg->xscale, bg->yscale);
+      const bool reaches = art.left * l.scale + l.offX <= 0 && art.top * l.scale + l.offY <= 0 &&
+                           art.right * l.scale + l.offX >= static_cast<float>(whole.w) &&
+                           art.bottom * l.scale + l.offY >= static_cast<float>(whole.h);
+      if (!reaches) {
+        const Letterbox cover = coverFor(static_cast<float>(whole.w), static_cast<float>(whole.h));
+        js_layer(cover.scale, cover.offX, cover.offY);
+        drawCommand(list.front());
+      }
+      js_layer(l.scale, l.offX, l.offY);
       drawCommand(list.front());
     }
     js_clip(design.x, design.y, design.w, design.h);
