@@ -1,10 +1,12 @@
 // What a frame costs: one core frame on each family of screens with the layout cache warm, a
-// layout cache miss, and one frame through the SDL back end on the software renderer.
+// layout cache miss, and one frame through the SDL back end on the software renderer. And what
+// the check of the app's files adds to every start.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 
+#include "app/asset_check.h"
 #include "content/content.h"
 #include "kokology/kokology.h"
 #include "platform/sdl/sdl_app.h"
@@ -111,6 +113,16 @@ void BM_SoftwareSdlFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SoftwareSdlFrame)->Arg(0)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The check of every file against the manifest at start: as it runs (sizes, and the hash of a
+// file changed since the build), and with every file hashed (the files cached by the system).
+void BM_AssetCheck(benchmark::State& state) {
+  const bool everyHash = state.range(0) != 0;
+  state.SetLabel(everyHash ? "every file hashed" : "at start");
+  const AssetFolders folders = installedAssets();
+  for (auto _ : state) benchmark::DoNotOptimize(checkAssets(folders, everyHash));
+}
+BENCHMARK(BM_AssetCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sel

@@ -4,20 +4,23 @@
 #         -DSOUND_EXT=wav|ogg -DOUT=manifest.json [-DSITE_DIR=...] -P manifest_json.cmake
 # With SITE_DIR (the web build) it also lists every file of the site, for the service worker,
 # and hashes those too; with SITE_FILES (a list of the build's own files) it first removes any
-# other file from the site. "hash" is one SHA-256 over all the others: it changes when any file
-# does.
+# other file from the site. "bytes" holds the size of each file hashed, which the app compares
+# first. "hash" is one SHA-256 over all the others: it changes when any file does.
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/manifest.cmake)
 selvarin_read_manifest(${MANIFEST})
 
 set(hashes "")
+set(sizes "")
 set(digest_input "")
 function(selvarin_hash_file key path)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "manifest: ${key} is missing (${path})")
   endif()
   file(SHA256 ${path} sum)
+  file(SIZE ${path} size)
   set(hashes "${hashes}    \"${key}\": \"${sum}\",\n" PARENT_SCOPE)
+  set(sizes "${sizes}    \"${key}\": ${size},\n" PARENT_SCOPE)
   set(digest_input "${digest_input}${key} ${sum}\n" PARENT_SCOPE)
 endfunction()
 
@@ -119,5 +122,6 @@ if(DEFINED SITE_DIR)
 endif()
 string(SHA256 total "${digest_input}")
 string(REGEX REPLACE ",\n$" "\n" hashes "${hashes}")
-string(APPEND json "  \"sha256\": {\n${hashes}  },\n  \"hash\": \"${total}\"\n}\n")
+string(REGEX REPLACE ",\n$" "\n" sizes "${sizes}")
+string(APPEND json "  \"sha256\": {\n${hashes}  },\n  \"bytes\": {\n${sizes}  },\n  \"hash\": \"${total}\"\n}\n")
 file(WRITE ${OUT} "${json}")

@@ -6,7 +6,9 @@
 # Run in script mode: cmake -DASSETS=assets.json -DIN=index.html -DOUT=site/index.html -P stamp_page.cmake
 file(READ ${ASSETS} json)
 set(links "")
-foreach(entry "selvarin.wasm|fetch" "selvarin.js|script" "fonts/NotoSans-Bold.ttf|fetch" "fonts/NotoSans-Regular.ttf|fetch")
+# The page fetches the script itself (to check its hash before it runs), so it is preloaded as a
+# fetch too.
+foreach(entry "selvarin.wasm|fetch" "selvarin.js|fetch" "fonts/NotoSans-Bold.ttf|fetch" "fonts/NotoSans-Regular.ttf|fetch")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 path)
   list(GET entry 1 as)

@@ -12,8 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "app/assembly.h"
 #include "app/assets.h"
@@ -164,9 +167,25 @@ void checkHeld() {
   }
 }
 
+// A tap on Bagikan saves a real card: into a folder of the run's own, let go of at the end, never
+// the user's pictures.
+std::string gCards;
+
+void keepCardsApart() {
+  std::string dir = (std::filesystem::temp_directory_path() / "selvarin-fuzz-cards-XXXXXX").string();
+  if (!mkdtemp(dir.data())) __builtin_trap();
+  gCards = dir;
+  setenv("XDG_PICTURES_DIR", gCards.c_str(), 1);
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(gCards, ec);
+  });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  keepCardsApart();
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -182,7 +201,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                                sel::SdlAssets{sel::assetDir() / "sprites", sel::soundDir()}, true, quick);
   gH->tap = std::make_unique<sel::AdTap>(gH->app->adService());
   const sel::Services window = gH->app->services();
-  gH->assembly = std::make_unique<sel::AppAssembly>(sel::Services{window.audio, gH->links, window.device}, *gH->tap, *gH->fonts);
+  gH->assembly = std::make_unique<sel::AppAssembly>(sel::Services{window.audio, gH->links, window.device, window.sharing}, *gH->tap, *gH->fonts);
   gH->app->attach(gH->assembly->runtime());
   gH->assembly->start();
   gH->app->frames(100);  // past the splash

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "app/asset_check.h"
 #include "app/assembly.h"
 #include "app/assets.h"
 #include "platform/sdl/sdl_app.h"
@@ -24,7 +26,8 @@ constexpr const char* kHelp =
     "  --screenshot FILE.png [N]    run N frames (default 120) headless and save the last\n"
     "  --no-ads                     run without any advertising\n"
     "  --list                       print the screen ids and the elements a script can tap\n"
-    "  --help                       show this\n";
+    "  --help                       show this\n"
+    "Every run first checks the app's files against its manifest: a damaged one exits 2.\n";
 
 // Ten minutes of frames is more than any screen needs to settle.
 constexpr int kMaxShotFrames = 36000;
@@ -55,6 +58,17 @@ int runWindowed(bool ads) {
     std::cerr << "selvarin: " << e.what() << '\n';
     return 1;
   }
+}
+
+// A damaged or swapped file of the app's stops it before anything is shown: better a message
+// naming the file than a wrong font or a black screen. The first few problems are named.
+bool assetsIntact() {
+  constexpr std::size_t kShown = 8;
+  const std::vector<std::string> problems = sel::checkAssets(sel::installedAssets());
+  for (std::size_t k = 0; k < problems.size() && k < kShown; ++k) std::cerr << "selvarin: " << problems[k] << '\n';
+  if (problems.size() > kShown) std::cerr << "selvarin: and " << problems.size() - kShown << " more files\n";
+  if (!problems.empty()) std::cerr << "selvarin: reinstall the app (or rebuild it) to mend its files\n";
+  return problems.empty();
 }
 
 int usage(const char* why) {
@@ -103,11 +117,10 @@ int main(int argc, char** argv) {
       return usage(("unknown option " + a).c_str());
     }
   }
-  if (script) {
-    if (!headless) return usage("--script runs only with --headless");
-    return sel::runScript(script);
-  }
+  if (script && !headless) return usage("--script runs only with --headless");
+  if (!shot && !script && headless) return usage("--headless needs --script FILE");
+  if (!assetsIntact()) return 2;
+  if (script) return sel::runScript(script);
   if (shot) return sel::runScreenshot(shot, frames);
-  if (headless) return usage("--headless needs --script FILE");
   return runWindowed(ads);
 }

@@ -3,6 +3,8 @@
 // cards carry to the platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
 
 #include "kokology/kokology.h"
@@ -271,6 +273,35 @@ TEST(AddedViews, TheMbtiBarsFollowTheCounters) {
   EXPECT_TRUE(test::drew(s, "JUDGING (J) = -20%")) << "the lines stay as they are";
 }
 
+// The description pages say which of the three is on show: a dot for each page, only the one on
+// show filled, and "N / 3".
+TEST(AddedViews, ThePageIndicatorHasADotForEachPageAndFillsItsOwn) {
+  const char* pages[] = {"r_arti", "r_ciri", "r_saranDanKerja"};
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(pages[page - 1]);
+    Session s;
+    enter(s, {pages[page - 1], "INFP", {}, {}, 1, 0});
+    const Element* indicator = find(s, "PageIndicator");
+    ASSERT_NE(indicator, nullptr);
+    DrawList list;
+    Canvas c(list, s.rt.layouts());
+    indicator->drawLate(c);
+    std::vector<RectCmd> dots;  // the round marks smaller than the pill's height
+    for (const DrawCmd& d : list) {
+      if (d.kind == DrawCmd::Kind::Rect && d.rect.w == d.rect.h && d.rect.w < kIndicatorHeight / 2) dots.push_back(d.rect);
+    }
+    std::sort(dots.begin(), dots.end(), [](const RectCmd& a, const RectCmd& b) { return a.x < b.x; });
+    ASSERT_EQ(dots.size(), 3u);
+    for (std::size_t k = 0; k < dots.size(); ++k) {
+      EXPECT_EQ(dots[k].alpha == 1.f, static_cast<int>(k) + 1 == page) << "dot " << k + 1;
+      if (k > 0) {
+        EXPECT_GT(dots[k].x, dots[k - 1].x + dots[k - 1].w) << "dots apart";
+      }
+    }
+    EXPECT_TRUE(test::drew(s, std::to_string(page) + " / 3"));
+  }
+}
+
 // --- the cards ----------------------------------------------------------------------------------
 
 bool cardDrew(const ShareCard& card, const std::string& text) {
@@ -323,6 +354,81 @@ TEST(ResultCards, CarryTheResultItsNicknameTheBarsAndTheAppsName) {
     EXPECT_EQ(card.fileName, r.fileName);
     for (const std::string& t : r.texts) EXPECT_TRUE(cardDrew(card, t)) << t;
     EXPECT_FALSE(s.rt.dialogs().shown()) << "a card handed to a share sheet needs no message";
+  }
+}
+
+// The filled part of each bar that starts at `left`, top to bottom.
+std::vector<RectCmd> barFills(const DrawList& list, float left, float height, std::uint32_t track) {
+  std::vector<RectCmd> out;
+  for (const DrawCmd& d : list) {
+    if (d.kind == DrawCmd::Kind::Rect && d.rect.x == left && d.rect.h == height && d.rect.color != track) {
+      out.push_back(d.rect);
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const RectCmd& a, const RectCmd& b) { return a.y < b.y; });
+  return out;
+}
+
+// The temperaments top to bottom, by where the text that names each stands (the whole text,
+// or its start).
+std::vector<std::size_t> rowsOfNames(const DrawList& list, const std::array<std::string, 4>& names, bool whole) {
+  std::vector<std::pair<float, std::size_t>> found;
+  for (const DrawCmd& d : list) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::string& t = d.text.text;
+      if (d.kind == DrawCmd::Kind::Text && (whole ? t == names[k] : t.rfind(names[k], 0) == 0) && !d.text.lines.empty()) {
+        found.emplace_back(d.text.lines.front().baseline, k);
+      }
+    }
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::size_t> out;
+  for (const auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+// On the result screen and on its card, each temperament's bar stands in the row of its name,
+// as long as its share of the answers and in its colour (the winner's full, the others paler).
+TEST(ResultBars, EachTemperamentsBarIsItsOwnShareInItsOwnRow) {
+  const Scene scene{"r_hasil2", "PLEGMATIS", {}, {3, 8, 12, 17}, 41, 0};
+  const auto colourOf = [](std::size_t k) {
+    return k == 3 ? kTemperamentColours[k] : mixColour(kTemperamentColours[k], kWhite, 0.45);
+  };
+  struct View {
+    const char* name;
+    bool card;
+    std::array<std::string, 4> names;
+    float left, width, height;
+    std::uint32_t track;
+  };
+  std::array<std::string, 4> labels, cardNames;
+  for (std::size_t k = 0; k < 4; ++k) {
+    labels[k] = std::string(kTemperamentLabels[k]);
+    cardNames[k] = cardText("temperament_name", kTemperamentNames[k]);
+  }
+  const View views[] = {
+      {"the result screen", false, labels, kTemperamentBarLeft, kTemperamentBarWidth, kTemperamentBarHeight, kWhite},
+      {"the card", true, cardNames, 120, 840, 18, 0xF1F5F9}};
+  for (const View& v : views) {
+    SCOPED_TRACE(v.name);
+    Session s;
+    DrawList list;
+    if (v.card) {
+      list = shareOn(s, scene).picture;
+    } else {
+      enter(s, scene);
+      list = s.rt.drawList();
+    }
+    const std::vector<std::size_t> rows = rowsOfNames(list, v.names, v.card);
+    const std::vector<RectCmd> fills = barFills(list, v.left, v.height, v.track);
+    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(fills.size(), 4u);
+    for (std::size_t r = 0; r < 4; ++r) {
+      const std::size_t k = rows[r];
+      SCOPED_TRACE(kTemperamentNames[k]);
+      EXPECT_NEAR(fills[r].w, v.width * scene.counts[k] / 40, 0.01);
+      EXPECT_EQ(fills[r].color, colourOf(k));
+    }
   }
 }
 

@@ -37,6 +37,43 @@ function versioned(path) {
   return sum ? `${path}?v=${sum}` : path;
 }
 
+// --- what was fetched is this deploy's own ---------------------------------------------------
+// The page carries the start of each file's SHA-256, as the build hashed it. A file that comes
+// with other bytes (damaged on the server or on its way, or of another deploy) stops the app
+// with a message naming it, rather than a wrong font, a black screen or a button not there.
+// (crypto.subtle is there on https and on localhost; a page served otherwise goes unchecked.)
+class Damaged extends Error {}
+let damagedFile = null;
+
+async function verified(file, bytes) {
+  const want = manifest && manifest.versions[file];
+  if (!want || !(globalThis.crypto && crypto.subtle)) return bytes;
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
+  const got = [...digest].map((b) => b.toString(16).padStart(2, "0")).join("").slice(0, want.length);
+  if (got === want) return bytes;
+  showDamaged(file);
+  throw new Damaged(file);
+}
+
+async function fetchVerified(file) {
+  const response = await fetch(versioned(file));
+  if (!response.ok) throw new Error(`${file}: ${response.status}`);
+  return verified(file, await response.arrayBuffer());
+}
+
+// The loading box says what is wrong, over everything, and nothing more is fetched or started.
+function showDamaged(file) {
+  if (damagedFile) return;
+  damagedFile = file;
+  queue.length = 0;
+  loadingBox.classList.remove("first", "waiting");
+  loadingBox.classList.add("shown", "failed");
+  loadingBox.setAttribute("role", "alert");
+  for (const a of ["aria-label", "aria-valuemin", "aria-valuemax", "aria-valuenow"]) loadingBox.removeAttribute(a);
+  loadingBox.querySelector(".message").textContent =
+    `SELVARIN tidak dapat dibuka: berkas ${file} rusak. Muat ulang halaman untuk mencoba lagi.`;
+}
+
 // The canvas covers the visible screen (its CSS says how); its pixels follow its own box, not
 // the window's, which differs while a phone browser's toolbar shows. Setting a canvas's size
 // clears it, so the app draws the whole of it again.
@@ -599,12 +636,15 @@ function pump() {
   }
 }
 
-// The frames of an animation come in one file, one SVG after another.
+// The frames of an animation come in one file, one SVG after another. Each is checked before
+// an image is made of it.
 async function pictureUrls(name, frames) {
-  if (frames === 1) return [versioned(`sprites/${name}_0.svg`)];
-  const response = await fetch(versioned(`sprites/${name}.svgs`));
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
-  const parts = (await response.text()).split(/(?=<svg[\s>])/);
+  if (frames === 1) {
+    const bytes = await fetchVerified(`sprites/${name}_0.svg`);
+    return [URL.createObjectURL(new Blob([bytes], { type: "image/svg+xml" }))];
+  }
+  const bytes = await fetchVerified(`sprites/${name}.svgs`);
+  const parts = new TextDecoder().decode(bytes).split(/(?=<svg[\s>])/);
   return parts.map((svg) => URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })));
 }
 
@@ -616,10 +656,11 @@ async function loadItem(name, ready) {
   try {
     await ready(p);
     p.state = "ready";
-  } catch {
-    // Offline and not kept yet, or the server is away: ask again a little later.
+  } catch (e) {
+    // Offline and not kept yet, or the server is away: ask again a little later. A damaged
+    // file is not asked for again (showDamaged has stopped the app).
     p.state = "queued";
-    setTimeout(() => { queue.push(name); pump(); }, 3000);
+    if (!(e instanceof Damaged)) setTimeout(() => { if (!damagedFile) { queue.push(name); pump(); } }, 3000);
   }
   loadingNow--;
   progress();
@@ -649,9 +690,7 @@ function loadContent() {
   return loadItem(CONTENT, async () => {
     const files = manifest.content.filter((f) => !contentFiles.has(f.replace(/^.*\//, "")));
     await Promise.all(files.map(async (file) => {
-      const response = await fetch(versioned(file));
-      if (!response.ok) throw new Error(`${file}: ${response.status}`);
-      contentFiles.set(file.replace(/^.*\//, ""), new Uint8Array(await response.arrayBuffer()));
+      contentFiles.set(file.replace(/^.*\//, ""), new Uint8Array(await fetchVerified(file)));
     }));
     await runtime;
     for (const name of contentFiles.keys()) Module.ccall("sel_content", null, ["string"], [name]);
@@ -673,6 +712,7 @@ function waitFor(what, on) {
 }
 let startItems = 0, startDone = 0;
 function showLoading(kind) {
+  if (damagedFile) return;
   loadingBox.classList.toggle("first", false);
   loadingBox.classList.toggle("shown", kind !== null);
   loadingBox.classList.toggle("waiting", kind === "waiting");
@@ -687,9 +727,7 @@ function progress(step = 0) {
 }
 
 async function loadFont(file) {
-  const response = await fetch(versioned(file));
-  if (!response.ok) throw new Error(`${file}: ${response.status}`);
-  const bytes = await response.arrayBuffer();
+  const bytes = await fetchVerified(file);
   // One web font per file, named after it: "fonts/NotoSans-Bold.ttf" is "selvarin-notosans-bold".
   const face = new FontFace(family(file), bytes);
   document.fonts.add(await face.load());
@@ -698,12 +736,16 @@ async function loadFont(file) {
 }
 const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/, "").toLowerCase();
 
-// The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives.
+// The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives;
+// its bytes are checked as well (a damaged one stops the start). The script is checked before
+// it runs.
 let arrived = null;  // the WebAssembly's bytes are all here (it may still be compiling)
 let runtime = null;  // the WebAssembly runs
 function startWasm() {
   const wasm = fetch(versioned("selvarin.wasm"));
-  arrived = wasm.then((r) => r.clone().arrayBuffer()).then(() => progress(1), () => {});
+  arrived = wasm.then((r) => r.clone().arrayBuffer())
+    .then((bytes) => verified("selvarin.wasm", bytes))
+    .then(() => progress(1), (e) => { if (e instanceof Damaged) throw e; });
   Module.instantiateWasm = (imports, done) => {
     wasm.then((r) => WebAssembly.instantiateStreaming(r.clone(), imports)
                       .catch(() => r.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports))))
@@ -711,9 +753,11 @@ function startWasm() {
     return {};
   };
   runtime = new Promise((ok) => { Module.onRuntimeInitialized = ok; });
-  const script = document.createElement("script");
-  script.src = versioned("selvarin.js");
-  document.body.appendChild(script);
+  fetchVerified("selvarin.js").then((bytes) => {
+    const script = document.createElement("script");
+    script.src = URL.createObjectURL(new Blob([bytes], { type: "text/javascript" }));
+    document.body.appendChild(script);
+  }, () => {});
 }
 
 async function boot() {
@@ -753,7 +797,8 @@ var Module = {
   locateFile: (path) => versioned(path),
 };
 
-boot();
+// A damaged file ends the start where it was found; its message is on show.
+boot().catch((e) => { if (!(e instanceof Damaged)) throw e; });
 
 // The worker that keeps the app for offline use starts once the splash and the menu have what
 // they need, so that its copying does not slow the first screen. A browser looks for a new

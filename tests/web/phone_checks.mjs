@@ -2,7 +2,8 @@
 // deploy is taken and the app still opens offline; the manifest makes the app installable; no
 // black bars on a 20:9 screen; the browser's Back is the app's Back; a tap lands on its control
 // while the viewport is shorter than the screen; no test ad; a tap that comes before the texts
-// waits for them and then does what it would have. Usage: node phone_checks.mjs SITE_DIR
+// waits for them and then does what it would have; a damaged file is named instead of shown.
+// Usage: node phone_checks.mjs SITE_DIR
 import { launchChromium, serveSite } from "./site.mjs";
 import { createHash } from "node:crypto";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
@@ -215,10 +216,49 @@ async function open(options, before = null, prepare = async () => {}) {
   await context.close();
 }
 
+// --- a file that comes damaged stops the app with its name, over everything ------------------
+{
+  const damaged = await mkdtemp(join(tmpdir(), "selvarin-damaged-"));
+  const served = await serveSite(damaged);
+  const cases = [
+    ["intact", null, null],
+    ["the menu's background cut to 300 bytes", "sprites/bg_menu_0.svg",
+     async (f) => writeFile(f, (await readFile(f)).subarray(0, 300))],
+    ["the bold font in place of the regular one", "fonts/NotoSans-Regular.ttf",
+     async (f) => cp(join(damaged, "fonts", "NotoSans-Bold.ttf"), f)],
+  ];
+  for (const [what, file, damage] of cases) {
+    await rm(damaged, { recursive: true, force: true });
+    await cp(built, damaged, { recursive: true });
+    if (damage) await damage(join(damaged, file));
+    const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
+    const page = await context.newPage();
+    await page.goto(served.url);
+    const failed = () => page.evaluate(() => document.getElementById("loading").classList.contains("failed"));
+    if (!file) {
+      await page.waitForFunction(() => window.selvarinReady && Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu",
+                                 null, { timeout: 20000 }).catch(() => fail("the intact copy never reached the menu"));
+      if (await failed()) fail("the intact copy was called damaged");
+    } else {
+      await page.waitForFunction(() => document.getElementById("loading").classList.contains("failed"), null,
+                                 { timeout: 20000 }).catch(() => fail(`${what}: no failure was shown`));
+      const [said, visible] = await page.evaluate(() => {
+        const box = document.getElementById("loading");
+        return [box.textContent, getComputedStyle(box).visibility === "visible" && getComputedStyle(box).opacity === "1"];
+      });
+      if (!said.includes(file) || !said.includes("rusak")) fail(`${what}: the failure does not name the file: ${said}`);
+      if (!visible) fail(`${what}: the failure is not on show`);
+    }
+    await context.close();
+  }
+  served.server.close();
+  await rm(damaged, { recursive: true, force: true });
+}
+
 console.log("phone checks: installable (icons 192 and 512 px, no installability errors); the bars of a 20:9 " +
             "screen show the background; no test ad; history.back() is the app's Back and leaves from the menu; " +
             "a tap lands in a short viewport; a tap before the texts came waited for them; an update is taken " +
-            "within two visits and opens offline");
+            "within two visits and opens offline; a damaged picture or font is named, not shown");
 await browser.close();
 server.close();
 await rm(root, { recursive: true, force: true });
