@@ -102,6 +102,60 @@ TEST(SdlRender, TheBarsOfAWideScreenShowTheBackground) {
   SDL_FreeSurface(out);
 }
 
+// Rounded rectangles are filled once into a texture and copied after: on the software renderer
+// the copy must give exactly the pixels the triangles gave, blended (a shadow, a pressed button)
+// or not, at fractional places (a 1280x720 window), in a window-like surface without alpha, and
+// when only part of the output is drawn again.
+TEST(SdlRender, ACachedRoundedRectangleHasThePixelsOfOneFilledInPlace) {
+  Session s;
+  DrawList list;
+  const auto rect = [&list](RectCmd r) {
+    DrawCmd c;
+    c.kind = DrawCmd::Kind::Rect;
+    c.rect = r;
+    list.push_back(c);
+  };
+  for (int k = 0; k < 8; ++k) rect({k * 240.f, 0, 240, 1080, 0, 0x204060u + 0x1A0F07u * static_cast<unsigned>(k), 1});
+  rect({0, 0, 1920, 1080, 0, 0x000000, 0.45f});
+  rect({410.3f, 260.7f, 1100, 560, 28, 0x000000, 0.18f});
+  rect({410.3f, 250.7f, 1100, 560, 28, 0xFFFFFF, 1});
+  rect({505.5f, 700.25f, 420, 96, 24, 0x0F766E, 0.7f});
+  rect({995.1f, 700.25f, 420, 96, 48, 0xE2E8F0, 1});
+  rect({1800.6f, 1000.4f, 300, 200, 40, 0x7C3AED, 0.5f});  // past the edge
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1000, 700}}) {
+      SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+      SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+      SDL_Renderer* rd = SDL_CreateSoftwareRenderer(direct);
+      SDL_Renderer* rc = SDL_CreateSoftwareRenderer(cached);
+      {
+        SdlRenderer once(rd, s.fonts, assetDir() / "sprites");
+        once.keepNothing();
+        once.render(list, w, h);
+        SDL_RenderPresent(rd);
+        SdlRenderer kept(rc, s.fonts, assetDir() / "sprites");
+        const SDL_Rect part{w / 3, h / 2, w / 5, h / 3};
+        for (const SDL_Rect* area : {static_cast<const SDL_Rect*>(nullptr), static_cast<const SDL_Rect*>(nullptr), &part}) {
+          kept.render(list, w, h, area);
+          SDL_RenderPresent(rc);
+          std::size_t differing = 0;
+          for (int y = 0; y < h; ++y) {
+            const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(direct->pixels) + y * direct->pitch);
+            const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(cached->pixels) + y * cached->pitch);
+            for (int x = 0; x < w; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF) ? 1 : 0;
+          }
+          EXPECT_EQ(differing, 0u) << w << "x" << h << " in " << SDL_GetPixelFormatName(format)
+                                   << (area ? ", part drawn again" : "");
+        }
+      }
+      SDL_DestroyRenderer(rd);
+      SDL_DestroyRenderer(rc);
+      SDL_FreeSurface(direct);
+      SDL_FreeSurface(cached);
+    }
+  }
+}
+
 TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {
   Session s;
   SpriteInfo ghost{"spr_does_not_exist", 1, 100, 100, 50, 50};

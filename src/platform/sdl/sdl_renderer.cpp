@@ -220,7 +220,12 @@ void SdlRenderer::drawSprite(const SpriteCmd& s) {
   SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-// Rounded corners as a fan of triangles round the centre.
+// Rounded corners as a fan of triangles round the centre. SDL's software renderer fills a
+// blended triangle through a scratch surface of its bounding box, so a dialog's panel costs
+// tens of milliseconds: a rounded rectangle is filled once, unblended, into a texture of its
+// own and copied from then on. The texture holds the same pixels the scratch surfaces held and
+// is laid at a whole-pixel offset from the same vertices, so the copy blends exactly as the
+// triangles did.
 void SdlRenderer::drawRect(const RectCmd& r) {
   const SDL_Color c = colour(r.color, r.alpha);
   const float x = r.x * scale_ + offX_, y = r.y * scale_ + offY_;
@@ -232,8 +237,27 @@ void SdlRenderer::drawRect(const RectCmd& r) {
     SDL_RenderFillRectF(renderer_, &fr);
     return;
   }
-  constexpr int kSteps = 10;
   std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  roundedFan(x, y, w, h, rad, c, v, idx);
+  if (keepNothing_ || !SDL_RenderTargetSupported(renderer_)) {
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    return;
+  }
+  // The texture's origin is a whole pixel left of and above the shape, so that moving the
+  // vertices there changes none of their fractions.
+  const float ox = std::floor(x) - 1, oy = std::floor(y) - 1;
+  const SDL_Rect dst{static_cast<int>(ox), static_cast<int>(oy), static_cast<int>(std::ceil(x + w) - ox) + 1,
+                     static_cast<int>(std::ceil(y + h) - oy) + 1};
+  if (SDL_Texture* tex = shapeTexture(r, x, y, w, h, c, v, idx, ox, oy, dst.w, dst.h)) {
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+  }
+}
+
+void SdlRenderer::roundedFan(float x, float y, float w, float h, float rad, SDL_Color c, std::vector<SDL_Vertex>& v,
+                             std::vector<int>& idx) {
+  constexpr int kSteps = 10;
   const SDL_FPoint centre{x + w / 2, y + h / 2};
   v.push_back({centre, c, {0, 0}});
   const SDL_FPoint corners[4] = {{x + w - rad, y + rad}, {x + w - rad, y + h - rad},
@@ -245,13 +269,53 @@ void SdlRenderer::drawRect(const RectCmd& r) {
                     corners[q].y + rad * static_cast<float>(std::sin(a))}, c, {0, 0}});
     }
   }
-  std::vector<int> idx;
   const int ring = static_cast<int>(v.size()) - 1;
   for (int k = 0; k < ring; ++k) {
     idx.insert(idx.end(), {0, 1 + k, 1 + (k + 1) % ring});
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+}
+
+// The shape's texture, by its exact place, size and colour (a dialog's panel and buttons stand
+// still, so each is filled once while it is on show).
+SDL_Texture* SdlRenderer::shapeTexture(const RectCmd& r, float x, float y, float w, float h, SDL_Color c,
+                                       std::vector<SDL_Vertex>& v, const std::vector<int>& idx, float ox, float oy,
+                                       int tw, int th) {
+  char key[96];
+  std::snprintf(key, sizeof key, "r#%a#%a#%a#%a#%a#%02x%02x%02x%02x", static_cast<double>(x),
+                static_cast<double>(y), static_cast<double>(w), static_cast<double>(h),
+                static_cast<double>(r.radius * scale_), c.r, c.g, c.b, c.a);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return it->second.texture;
+  }
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, tw), std::max(1, th));
+  if (tex) {
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_SetRenderTarget(renderer_, tex) == 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      for (SDL_Vertex& p : v) {
+        p.position.x -= ox;  // exact: a whole number off a float of the same or larger size
+        p.position.y -= oy;
+      }
+      SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                         static_cast<int>(idx.size()));
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderTarget(renderer_, before);
+      if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  remember(key, {tex, static_cast<std::size_t>(std::max(1, tw)) * static_cast<std::size_t>(std::max(1, th)) * 4, 0, 0, {}});
+  return tex;
 }
 
 // A whole line in its colour: drawing it is one copy, however many letters it has.

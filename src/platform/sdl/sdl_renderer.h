@@ -12,6 +12,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "text/font_set.h"
@@ -55,6 +56,11 @@ class SdlRenderer {
   void drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design);
   void drawSprite(const SpriteCmd& s);
   void drawRect(const RectCmd& r);
+  static void roundedFan(float x, float y, float w, float h, float rad, SDL_Color c, std::vector<SDL_Vertex>& v,
+                         std::vector<int>& idx);
+  SDL_Texture* shapeTexture(const RectCmd& r, float x, float y, float w, float h, SDL_Color c,
+                            std::vector<SDL_Vertex>& v, const std::vector<int>& idx, float ox, float oy, int tw,
+                            int th);
   void drawText(const TextCmd& t);
   SDL_Texture* spriteTexture(const SpriteInfo& info, int frame, int pw, int ph);
   const Cached* lineTexture(FontId font, std::uint32_t color, const std::string& text);
