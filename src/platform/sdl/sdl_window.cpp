@@ -111,6 +111,7 @@ void WindowedApp::logicFrame() {
   if (rt_) rt_->frame(input_);
   input_.clear();
   overlayChanged();
+  audio_.idle();
 }
 
 // Where the new picture differs from the one on show, in output pixels: the app's list in
@@ -213,7 +214,12 @@ bool WindowedApp::toInterstitial(const SDL_Event& e) {
 void WindowedApp::setPaused(bool p) {
   if (p == paused_) return;
   paused_ = p;
-  if (p) audio_.pauseAll();
+  soundAway();
+}
+
+// Sound waits while the window is minimised, hidden or in the background.
+void WindowedApp::soundAway() {
+  if (paused_ || hidden_) audio_.pauseAll();
   else audio_.resumeAll();
 }
 
@@ -233,6 +239,10 @@ void WindowedApp::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        hidden_ = e.window.event == SDL_WINDOWEVENT_HIDDEN;
+        soundAway();
+      }
       // What the window showed may be gone: the next picture is drawn whole.
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
