@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/assets.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "script/session.h"
@@ -37,44 +38,69 @@ TEST(SdlRender, TheMenuFrameHasItsBackgroundButtonsAndText) {
   EXPECT_GT(dark, 100);
 }
 
-// A shot is drawn into its own background picture and written straight from the frame's rows:
-// the file must hold exactly the pixels a plain full render makes.
+// A shot is drawn into its own background picture, or, with the backgrounds the build
+// rasterised, drawn and written a band of rows at a time; either way the file, and the frame a
+// shot without a file keeps, must hold exactly the pixels a plain full render makes. The screens
+// have what a band could cut: a dialog's rounded panel, sprites SDL scales (the answer tiles), a
+// long paragraph.
 TEST(SdlRender, AShotHoldsThePixelsOfAFullRender) {
-  Session s;
-  s.start();
-  while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
-  s.frame();
-  const std::string png = (std::filesystem::temp_directory_path() / "selvarin-shot-test.png").string();
-  SoftwareShooter shooter(s.fonts, assetDir() / "sprites");
-  std::string why;
-  ASSERT_TRUE(shooter.shoot(s.rt.drawList(), png, why)) << why;
-
-  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(plain);
-  {
-    SdlRenderer sdl(r, s.fonts, assetDir() / "sprites");
-    sdl.render(s.rt.drawList(), 1920, 1080);
-  }
-  SDL_Surface* read = IMG_Load(png.c_str());
-  ASSERT_NE(read, nullptr) << IMG_GetError();
-  SDL_Surface* file = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
-  ASSERT_EQ(file->w, 1920);
-  ASSERT_EQ(file->h, 1080);
-  std::size_t differing = 0;
-  for (int y = 0; y < 1080; ++y) {
-    const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(plain->pixels) + y * plain->pitch);
-    const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(file->pixels) + y * file->pitch);
-    for (int x = 0; x < 1920; ++x) {
-      differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF) ? 1 : 0;
-      if ((a[x] & 0xFFFFFF) != (shooter.pixel(x, y) & 0xFFFFFF)) ++differing;
+  struct Row {
+    const char* name;
+    const char* screen;  // nullptr: the menu, as the app starts
+    const char* hasil;
+    bool answerIntro;
+  };
+  for (const Row& row : {Row{"menu", nullptr, "", false}, Row{"intro dialog", "r_tes_mbti", "", false},
+                         Row{"answer tiles", "r_tes1", "", true}, Row{"meaning page", "r_arti", "ENFJ", false}}) {
+    Session s;
+    s.start();
+    while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
+    if (row.screen) {
+      s.app.state.hasil = row.hasil;
+      s.rt.goToScreen(row.screen);
+      s.frames(2);
+      if (row.answerIntro) {
+        while (s.rt.dialogs().answer(Dialogs::Button::Ok)) s.frame();
+      }
     }
+    s.frame();
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(plain);
+    {
+      SdlRenderer sdl(r, s.fonts, assetDir() / "sprites");
+      sdl.render(s.rt.drawList(), 1920, 1080);
+      SDL_RenderFlush(r);
+    }
+    for (const bool built : {false, true}) {
+      SCOPED_TRACE(std::string(row.name) + (built ? ", the build's background" : ", the background rasterised"));
+      const std::string png = (std::filesystem::temp_directory_path() / "selvarin-shot-test.png").string();
+      SoftwareShooter shooter(s.fonts, assetDir() / "sprites", built ? frameDir() : std::filesystem::path{});
+      std::string why;
+      ASSERT_TRUE(shooter.shoot(s.rt.drawList(), png, why)) << why;
+      SDL_Surface* read = IMG_Load(png.c_str());
+      ASSERT_NE(read, nullptr) << IMG_GetError();
+      SDL_Surface* file = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_ARGB8888, 0);
+      ASSERT_EQ(file->w, 1920);
+      ASSERT_EQ(file->h, 1080);
+      ASSERT_TRUE(shooter.shoot(s.rt.drawList(), "", why)) << why;
+      std::size_t inFile = 0, inMemory = 0;
+      for (int y = 0; y < 1080; ++y) {
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(plain->pixels) + y * plain->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(file->pixels) + y * file->pitch);
+        for (int x = 0; x < 1920; ++x) {
+          inFile += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF) ? 1 : 0;
+          inMemory += (a[x] & 0xFFFFFF) != (shooter.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(inFile, 0u);
+      EXPECT_EQ(inMemory, 0u);
+      SDL_FreeSurface(file);
+      SDL_FreeSurface(read);
+      std::filesystem::remove(png);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(plain);
   }
-  EXPECT_EQ(differing, 0u);
-  SDL_FreeSurface(file);
-  SDL_FreeSurface(read);
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(plain);
-  std::filesystem::remove(png);
 }
 
 // On a screen wider than 16:9 (a 20:9 phone) the bars beside the design box show the screen's

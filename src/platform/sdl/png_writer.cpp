@@ -25,10 +25,20 @@ void onWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
-  const SDL_PixelFormat* fmt = surface->format;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const bool ok = writePng(
+      surface->w, surface->h, surface->format->format,
+      [surface](int y) { return static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch; },
+      path, why);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return ok;
+}
+
+bool writePng(int w, int h, Uint32 format, const std::function<const void*(int y)>& row, const std::string& path,
+              std::string& why) {
   // The byte order in memory of the two 32-bit layouts the app draws into.
-  const bool bgrx = fmt->format == SDL_PIXELFORMAT_ARGB8888 || fmt->format == SDL_PIXELFORMAT_XRGB8888;
-  const bool rgbx = fmt->format == SDL_PIXELFORMAT_ABGR8888 || fmt->format == SDL_PIXELFORMAT_XBGR8888;
+  const bool bgrx = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_XRGB8888;
+  const bool rgbx = format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_XBGR8888;
   if (!bgrx && !rgbx) {
     why = "cannot write " + path + ": an unexpected pixel layout";
     return false;
@@ -54,7 +64,7 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
   png_init_io(png, file.f);
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(surface->w), static_cast<png_uint_32>(surface->h), 8,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
   // Little-endian 32-bit pixels lie in memory as B G R X or R G B X; the fourth byte is dropped.
@@ -65,11 +75,7 @@ bool writePng(SDL_Surface* surface, const std::string& path, std::string& why) {
     png_set_filler(png, 0, PNG_FILLER_BEFORE);
     if (rgbx) png_set_bgr(png);
   }
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  for (int y = 0; y < surface->h; ++y) {
-    png_write_row(png, static_cast<png_const_bytep>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
-  }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  for (int y = 0; y < h; ++y) png_write_row(png, static_cast<png_const_bytep>(row(y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.f) != 0) {

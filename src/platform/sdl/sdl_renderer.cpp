@@ -90,13 +90,17 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   const SDL_Rect whole{0, 0, w, h};
   const SDL_Rect& redraw = area ? *area : whole;
-  if (first == 0) SDL_RenderFillRect(renderer_, &redraw);  // the bars, and under what is drawn again
+  if (first == 0) {  // the bars, and under what is drawn again
+    const SDL_Rect fill = inBand(redraw);
+    SDL_RenderFillRect(renderer_, &fill);
+  }
   const SDL_Rect design{static_cast<int>(offX_), static_cast<int>(offY_),
                         static_cast<int>(std::lround(1920 * scale_)), static_cast<int>(std::lround(1080 * scale_))};
   if (first == 0) drawBars(list, w, h, redraw, design);
   SDL_Rect clip{};
   if (SDL_IntersectRect(&design, &redraw, &clip) == SDL_TRUE) {
-    SDL_RenderSetClipRect(renderer_, &clip);
+    const SDL_Rect banded = inBand(clip);
+    SDL_RenderSetClipRect(renderer_, &banded);
     drawAll(list, clip, first);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -114,7 +118,8 @@ void SdlRenderer::drawBars(const DrawList& list, int w, int h, const SDL_Rect& r
   scale_ = cover.scale;
   offX_ = cover.offX;
   offY_ = cover.offY;
-  SDL_RenderSetClipRect(renderer_, &redraw);
+  const SDL_Rect banded = inBand(redraw);
+  SDL_RenderSetClipRect(renderer_, &banded);
   drawSprite(*bg);
   SDL_RenderSetClipRect(renderer_, nullptr);
   scale_ = fit.scale;
@@ -136,6 +141,7 @@ void SdlRenderer::renderPixels(const DrawList& list, const SDL_Rect* area) {
 
 // What lies wholly outside the area being drawn again is left alone.
 void SdlRenderer::drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first) {
+  drawing_ = area;
   for (std::size_t k = first; k < list.size(); ++k) {
     const DrawCmd& c = list[k];
     if (!touches(pixelBox(inkBox(c, fonts_)), area)) continue;
@@ -147,6 +153,8 @@ void SdlRenderer::drawAll(const DrawList& list, const SDL_Rect& area, std::size_
     if (keepNothing_) evict();
   }
 }
+
+SDL_Rect SdlRenderer::inBand(const SDL_Rect& r) const noexcept { return {r.x, r.y - bandTop_, r.w, r.h}; }
 
 SDL_Rect SdlRenderer::pixelBox(const Box& b) const noexcept {
   // Pixels are rounded outwards, with a margin for the rounding of each picture's place.
@@ -201,18 +209,23 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteInfo& info, int frame, int p
   return tex;
 }
 
+SDL_Rect SdlRenderer::spritePlace(const SpriteCmd& s, float scale, float offX, float offY) noexcept {
+  const SpriteInfo& info = *s.sprite;
+  const float w = info.width * std::fabs(s.xscale) * scale;
+  const float h = info.height * std::fabs(s.yscale) * scale;
+  const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
+  return {static_cast<int>(std::lround(at.left * scale + offX)), static_cast<int>(std::lround(at.top * scale + offY)),
+          std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+}
+
 void SdlRenderer::drawSprite(const SpriteCmd& s) {
   const SpriteInfo& info = *s.sprite;
-  const float w = info.width * std::fabs(s.xscale) * scale_;
-  const float h = info.height * std::fabs(s.yscale) * scale_;
-  const int pw = std::max(1, static_cast<int>(std::lround(w)));
-  const int ph = std::max(1, static_cast<int>(std::lround(h)));
+  const SDL_Rect place = spritePlace(s, scale_, offX_, offY_);
+  const int pw = place.w, ph = place.h;
   const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
   SDL_Texture* tex = spriteTexture(info, frame, pw, ph);
   if (!tex) return;
-  const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
-  const SDL_Rect dst{static_cast<int>(std::lround(at.left * scale_ + offX_)),
-                     static_cast<int>(std::lround(at.top * scale_ + offY_)), pw, ph};
+  const SDL_Rect dst = inBand(place);
   const SDL_Color c = colour(s.tint, s.alpha);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
@@ -233,14 +246,18 @@ void SdlRenderer::drawRect(const RectCmd& r) {
   const float rad = std::min({r.radius * scale_, w / 2, h / 2});
   if (rad < 0.5f) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_FRect fr{x, y, w, h};
+    // The software renderer cuts a rectangle's place to whole pixels; in a band it is cut in
+    // the whole picture first, as it would be there.
+    const float top = bandTop_ ? static_cast<float>(static_cast<int>(y) - bandTop_) : y;
+    const SDL_FRect fr{x, top, w, h};
     SDL_RenderFillRectF(renderer_, &fr);
     return;
   }
   std::vector<SDL_Vertex> v;
   std::vector<int> idx;
   roundedFan(x, y, w, h, rad, c, v, idx);
-  if (keepNothing_ || !SDL_RenderTargetSupported(renderer_)) {
+  if (!SDL_RenderTargetSupported(renderer_)) {
+    for (SDL_Vertex& p : v) p.position.y -= static_cast<float>(bandTop_);
     SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
                        static_cast<int>(idx.size()));
     return;
@@ -248,7 +265,7 @@ void SdlRenderer::drawRect(const RectCmd& r) {
   // The texture's origin is a whole pixel left of and above the shape, so that moving the
   // vertices there changes none of their fractions.
   const float ox = std::floor(x) - 1, oy = std::floor(y) - 1;
-  const SDL_Rect dst{static_cast<int>(ox), static_cast<int>(oy), static_cast<int>(std::ceil(x + w) - ox) + 1,
+  const SDL_Rect dst{static_cast<int>(ox), static_cast<int>(oy) - bandTop_, static_cast<int>(std::ceil(x + w) - ox) + 1,
                      static_cast<int>(std::ceil(y + h) - oy) + 1};
   if (SDL_Texture* tex = shapeTexture(r, x, y, w, h, c, v, idx, ox, oy, dst.w, dst.h)) {
     SDL_RenderCopy(renderer_, tex, nullptr, &dst);
@@ -374,16 +391,23 @@ const SdlRenderer::Cached* SdlRenderer::lineTexture(FontId font, std::uint32_t c
 // Each line was laid out by the core; here it goes where the same metrics put it.
 void SdlRenderer::drawText(const TextCmd& t) {
   const Uint8 alpha = colour(t.style.color, t.style.alpha).a;
+  // The rows a line's texture covers (as lineTexture makes it): a line wholly above or below
+  // the area drawn is not made at all.
+  const int above = static_cast<int>(std::ceil(fonts_.ascent(t.style.font) * scale_)) + 2;
+  const int below = static_cast<int>(std::ceil(-fonts_.descent(t.style.font) * scale_)) + 2;
   for (const PlacedLine& line : t.lines) {
     if (line.text.find_first_not_of(' ') == std::string::npos) continue;
+    const int baseline = static_cast<int>(std::lround(line.baseline * scale_ + offY_));
+    if (baseline + below <= drawing_.y || baseline - above >= drawing_.y + drawing_.h) continue;
     const Cached* c = lineTexture(t.style.font, t.style.color, line.text);
     if (!c || !c->texture) continue;
     int tw = 0, th = 0;
     SDL_QueryTexture(c->texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect dst{static_cast<int>(std::lround(line.x * scale_ + offX_)) + c->xoff,
-                       static_cast<int>(std::lround(line.baseline * scale_ + offY_)) + c->yoff, tw, th};
+                       static_cast<int>(std::lround(line.baseline * scale_ + offY_)) + c->yoff - bandTop_, tw, th};
     SDL_SetTextureAlphaMod(c->texture, alpha);
     SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
+    if (keepNothing_) evict();  // a long paragraph is not held whole
   }
 }
 

@@ -8,6 +8,7 @@
 // Does not: rotate sprites (nothing in the app turns).
 #include <SDL.h>
 
+#include <climits>
 #include <filesystem>
 #include <list>
 #include <string>
@@ -38,10 +39,17 @@ class SdlRenderer {
   void render(const DrawList& list, int w, int h, const SDL_Rect* area = nullptr, std::size_t first = 0);
   // For a picture drawn once: every texture goes as soon as its command is drawn.
   void keepNothing() noexcept { keepNothing_ = true; }
+  // For a picture drawn a band at a time: the renderer's output holds the rows from `top` down
+  // (areas and places stay in the whole picture's pixels). Every place is rounded in the whole
+  // picture first, so a band holds exactly the rows the whole picture would, as long as no
+  // sprite crosses a band's edge (a picture SDL scales is blended differently when it is cut).
+  void setBand(int top) noexcept { bandTop_ = top; }
   // Draws a list given in output pixels over what is there (the ad service's layer).
   void renderPixels(const DrawList& list, const SDL_Rect* area = nullptr);
   // Design point of an output pixel, for pointer input.
   [[nodiscard]] SDL_FPoint toDesign(float px, float py) const noexcept;
+  // The output pixels a sprite is drawn on, in the whole picture, through a letterbox.
+  [[nodiscard]] static SDL_Rect spritePlace(const SpriteCmd& s, float scale, float offX, float offY) noexcept;
   // The output pixels a box of the last list's units covers, with a margin for rounding.
   [[nodiscard]] SDL_Rect pixelBox(const Box& b) const noexcept;
 
@@ -52,6 +60,7 @@ class SdlRenderer {
     int xoff = 0, yoff = 0;  // glyphs only
     std::list<std::string>::iterator age;
   };
+  [[nodiscard]] SDL_Rect inBand(const SDL_Rect& r) const noexcept;
   void drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first = 0);
   void drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design);
   void drawSprite(const SpriteCmd& s);
@@ -76,6 +85,8 @@ class SdlRenderer {
   std::size_t bytes_ = 0;
   std::size_t budget_ = 64u << 20;  // bytes of textures kept, sized to the output
   bool keepNothing_ = false;
+  int bandTop_ = 0;
+  SDL_Rect drawing_{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX};  // the area drawAll draws
   std::unordered_map<std::string, bool> opaque_;  // by picture and frame, decided once
 };
 

@@ -155,7 +155,7 @@ void WindowedApp::present(bool force) {
   if (!area) return;
   renderer_.render(rt_->drawList(), w, h, &*area);
   renderer_.renderPixels(adLayer_, &*area);
-  SDL_RenderPresent(sdl_);
+  show(*area);
   shownList_ = rt_->drawList();
   shownAds_ = adLayer_;
   shownW_ = w;
@@ -163,6 +163,13 @@ void WindowedApp::present(bool force) {
   mustRedraw_ = false;
   ++presents_;
   redrawn_ = static_cast<long>(area->w) * area->h;
+}
+
+// SDL's software renderer draws into the window's own surface: only the part drawn again is
+// sent to the window system (a small animation is a small copy, not the whole window).
+void WindowedApp::show(const SDL_Rect& area) {
+  if (keepsPicture_ && SDL_RenderFlush(sdl_) == 0 && SDL_UpdateWindowSurfaceRects(window_, &area, 1) == 0) return;
+  SDL_RenderPresent(sdl_);
 }
 
 // Window coordinates to output pixels (they differ on high-density displays).

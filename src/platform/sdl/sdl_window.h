@@ -69,6 +69,7 @@ class WindowedApp {
   void overlayChanged();
   void setPaused(bool p);
   void soundAway();
+  void show(const SDL_Rect& area);
   void handle(const SDL_Event& e);
 
   SDL_Window* window_;
