@@ -6,8 +6,8 @@ in one run:
   that changes its colour on mousedown for Chromium;
 - minimised: CPU and wakeups a second (context switches of every thread) while the window is
   iconified as a window manager does it (_NET_WM_STATE_HIDDEN set, the window unmapped);
-- the MBTI result page, whose DETAIL button shines: CPU of the app and of the X server together,
-  beside Chromium's static page and its X server.
+- the meaning page of a type, whose DETAIL label shines: CPU of the app and of the X server
+  together, beside Chromium's static page and its X server.
 Medians over several readings. Usage: response.py BUILD_DIR [PRESSES] [SECONDS]
 The X display is SELVARIN_MEASURE_DISPLAY (default :72)."""
 import ctypes
@@ -190,7 +190,7 @@ def measure_app(build, display, presses, seconds, env):
         result["minimised"] = rate(lambda: [app.pid], seconds)
         x.iconify(win, False)
         time.sleep(1)
-        # The MBTI result page: into the test, past its intro message, Space to the result.
+        # Into the MBTI test, past its intro message, Space to the result.
         x.move(bx, by)
         x.button(True)
         time.sleep(0.05)
@@ -199,8 +199,15 @@ def measure_app(build, display, presses, seconds, env):
         subprocess.run(["xdotool", "key", "--window", str(win), "Return"], check=True, env=env)
         time.sleep(0.5)
         subprocess.run(["xdotool", "key", "--window", str(win), "space"], check=True, env=env)
+        time.sleep(1)
+        # DETAIL on the result (1700, 900 of the design) opens the meaning page, whose DETAIL shines.
+        x.move(1700 * W // 1920, 900 * H // 1080)
+        x.button(True)
+        time.sleep(0.05)
+        x.button(False)
         x.move(5, 5)
         time.sleep(1.5)
+        result["page"] = x.grab(win, 0, 0, W, H)
         result["shining"] = rate(lambda: [app.pid], seconds)
         result["shining_x"] = rate(lambda: [server.pid], seconds)
     finally:
@@ -271,6 +278,8 @@ def main():
     env.pop("SDL_RENDER_DRIVER", None)
     os.environ["DISPLAY"] = display  # for xdotool
     a = measure_app(build, display, presses, seconds, env)
+    if os.environ.get("SELVARIN_MEASURE_PAGE"):  # the page measured, as raw 32-bit pixels, for a look
+        open(os.environ["SELVARIN_MEASURE_PAGE"], "wb").write(a["page"])
     c = measure_chromium(display, presses, seconds, env)
     print(f"real window {W} x {H} under Xvfb, {seconds:.0f} s per reading")
     p = a["press"]
@@ -285,7 +294,7 @@ def main():
         print(f"  minimised, Chromium: {c['minimised'][0]:6.3f} % of a core, {c['minimised'][1]:5.1f} wakeups a second"
               " (all processes)")
     app_x = a["shining"][0] + a["shining_x"][0]
-    print(f"  MBTI result page, DETAIL shining: the app {a['shining'][0]:.2f} % + X server {a['shining_x'][0]:.2f} %"
+    print(f"  meaning page, DETAIL shining: the app {a['shining'][0]:.2f} % + X server {a['shining_x'][0]:.2f} %"
           f" = {app_x:.2f} % of a core")
     if c:
         print(f"  Chromium, static page: {c['static'][0]:.2f} % + X server {c['static_x'][0]:.2f} %"
