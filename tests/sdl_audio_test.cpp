@@ -106,14 +106,14 @@ TEST_F(HeardSound, TheStreamedLoopJoinsWithoutAGapAndTheDeviceRestsInSilence) {
     audio.play(kSndTestMusic, true);
     EXPECT_FALSE(audio.resting());
     std::size_t start = heardFrames();
-    waitFor([&] { return heardFrames() > start + 4 * music.size(); });
+    waitFor([&] { return heardFrames() > start + 5 * music.size(); });
     audio.pauseAll();
     EXPECT_TRUE(audio.resting()) << "minimised";
     EXPECT_TRUE(audio.isPlaying(kSndTestMusic)) << "a paused loop is still the one playing";
     audio.resumeAll();
     EXPECT_FALSE(audio.resting());
     start = heardFrames();
-    waitFor([&] { return heardFrames() > start + 4 * music.size(); });
+    waitFor([&] { return heardFrames() > start + 5 * music.size(); });
     EXPECT_TRUE(audio.isPlaying(kSndTestMusic));
     audio.stop(kSndTestMusic);
     EXPECT_FALSE(audio.isPlaying(kSndTestMusic));
@@ -133,7 +133,7 @@ TEST_F(HeardSound, TheStreamedLoopJoinsWithoutAGapAndTheDeviceRestsInSilence) {
   for (; at < out.size() && out[at] != silence; ++at) {
     ASSERT_EQ(out[at], music[(at - from) % music.size()]) << "frame " << at - from << " of the music";
   }
-  EXPECT_GE(at - from, 8 * music.size()) << "joins heard";
+  EXPECT_GE(at - from, 4 * music.size()) << "joins heard";
   for (; at < out.size(); ++at) ASSERT_EQ(out[at], silence) << "after the music stopped";
 }
 

@@ -3,12 +3,13 @@
 in one run:
 - a press to the changed picture: a button press sent through XTest, then the window read back
   (XGetImage) until the pressed part differs; the MBTI button of the menu for the app, a page
-  that changes its colour on mousedown for Chromium;
+  that changes its colour on mousedown for Chromium; and, for the app, a release over that
+  button to the next screen's first picture (the MBTI test's intro message);
 - minimised: CPU and wakeups a second (context switches of every thread) while the window is
   iconified as a window manager does it (_NET_WM_STATE_HIDDEN set, the window unmapped);
 - the meaning page of a type, whose DETAIL label shines: CPU of the app and of the X server
   together, beside Chromium's static page and its X server.
-Medians over several readings. Usage: response.py BUILD_DIR [PRESSES] [SECONDS]
+Latencies are medians over many presses; each CPU figure is one reading. Usage: response.py BUILD_DIR [PRESSES] [SECONDS]
 The X display is SELVARIN_MEASURE_DISPLAY (default :72)."""
 import ctypes
 import ctypes.util
@@ -166,6 +167,30 @@ def press_latency(x, win, px, py, box, presses, away):
     return out
 
 
+def open_latency(x, win, bx, by, times, env):
+    """Milliseconds from a release over the menu's MBTI button to the test's first picture (its
+    intro message in the middle of the window); then back to the menu (Return, BackSpace, YA)."""
+    out = []
+    box = (W // 2 - 100, H // 2 - 40, 200, 80)
+    for _ in range(times):
+        x.move(bx, by)
+        x.button(True)
+        time.sleep(0.3)
+        before = x.grab(win, *box)
+        t0 = time.perf_counter()
+        x.button(False)
+        while time.perf_counter() - t0 < 2.0:
+            if x.grab(win, *box) != before:
+                out.append((time.perf_counter() - t0) * 1000)
+                break
+        time.sleep(0.6)
+        for k in ("Return", "BackSpace", "Return"):
+            subprocess.run(["xdotool", "key", "--window", str(win), k], check=True, env=env)
+            time.sleep(0.6)
+        time.sleep(1)
+    return out
+
+
 def xvfb(display):
     proc = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -185,6 +210,7 @@ def measure_app(build, display, presses, seconds, env):
         # The MBTI button, at (1010, 480) of the 1920 x 1080 design.
         bx, by = 1010 * W // 1920, 480 * H // 1080
         result["press"] = press_latency(x, win, bx, by, (bx - 110, by - 50, 220, 100), presses, (40, 40))
+        result["open"] = open_latency(x, win, bx, by, max(3, presses // 3), env)
         x.iconify(win, True)
         time.sleep(1)
         result["minimised"] = rate(lambda: [app.pid], seconds)
@@ -289,6 +315,9 @@ def main():
         q = c["press"]
         print(f"  press to changed picture, Chromium: median {median(q):5.1f} ms over {len(q)} presses"
               + (f" (fastest {min(q):.1f}, slowest {max(q):.1f})" if q else ""))
+    o = a["open"]
+    print(f"  release over MBTI to the test's first picture, the app: median {median(o):5.1f} ms over {len(o)}"
+          + (f" (fastest {min(o):.1f}, slowest {max(o):.1f})" if o else ""))
     print(f"  minimised, the app:  {a['minimised'][0]:6.3f} % of a core, {a['minimised'][1]:5.1f} wakeups a second")
     if c:
         print(f"  minimised, Chromium: {c['minimised'][0]:6.3f} % of a core, {c['minimised'][1]:5.1f} wakeups a second"
