@@ -10,6 +10,7 @@
 #include "content/content.h"
 #include "kokology/kokology.h"
 #include "platform/sdl/sdl_app.h"
+#include "platform/sdl/sdl_renderer.h"
 #include "script/session.h"
 
 namespace sel {
@@ -123,6 +124,28 @@ void BM_AssetCheck(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(checkAssets(folders, everyHash));
 }
 BENCHMARK(BM_AssetCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The MBTI test's first frame in a 1280 x 720 window on the software renderer, its intro dialog
+// up (a dimmed screen, a panel with its shadow, a button): drawn whole, caches warm.
+void BM_SoftwareDialogFrame(benchmark::State& state) {
+  auto s = std::make_unique<Session>();
+  s->start();
+  while (s->rt.currentScreen() != "menu") s->frame();
+  s->rt.goToScreen("r_tes_mbti");
+  s->frames(2);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  {
+    SdlRenderer sdl(r, s->fonts, assetDir() / "sprites");
+    for (auto _ : state) {
+      sdl.render(s->rt.drawList(), 1280, 720);
+      SDL_RenderFlush(r);
+    }
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+BENCHMARK(BM_SoftwareDialogFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sel

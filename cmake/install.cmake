@@ -1,6 +1,6 @@
 # The desktop install, and the .deb CPack makes from it:
 #   PREFIX/bin/selvarin
-#   PREFIX/share/selvarin/{fonts,sprites,sounds}/ and manifest.json   (the app looks here, from
+#   PREFIX/share/selvarin/{fonts,sprites,sounds,frames}/ and manifest.json   (the app looks here, from
 #                                                  its own binary: see src/app/assets.h)
 #   PREFIX/share/selvarin/scripts/menu_tour.txt   an automation script to try it with
 #   PREFIX/share/applications/selvarin.desktop, PREFIX/share/icons/hicolor/scalable/apps/selvarin.svg
@@ -13,6 +13,7 @@ list(TRANSFORM SELVARIN_SPRITE_FILES PREPEND ${SELVARIN_BUILD_ASSET_DIR}/sprites
 install(FILES ${fonts} ${SELVARIN_BUILD_ASSET_DIR}/fonts/COPYRIGHT-Noto.txt DESTINATION ${share}/fonts)
 install(FILES ${sprites} DESTINATION ${share}/sprites)
 install(FILES ${SELVARIN_SOUND_FILES} DESTINATION ${share}/sounds)
+install(DIRECTORY ${SELVARIN_FRAME_DIR}/ DESTINATION ${share}/frames FILES_MATCHING PATTERN "*.frame")
 install(FILES ${SELVARIN_MANIFEST_JSON} DESTINATION ${share})
 install(FILES assets/desktop/selvarin.desktop DESTINATION share/applications)
 install(FILES assets/icons/selvarin.svg DESTINATION share/icons/hicolor/scalable/apps)

@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "asset_manifest.h"
+#include "platform/sdl/frame_file.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
@@ -50,6 +52,47 @@ TEST(PlatformFaults, ADamagedFontIsRefusedWithItsName) {
     }
     fs::remove_all(dir);
   }
+}
+
+// A background file the build made is refused whole when it is cut short, changed, of another
+// size or made from another version of its picture: the shot then rasterises the picture.
+TEST(PlatformFaults, ADamagedBackgroundFileIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("selvarin-frames-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = 0xFF000000u | static_cast<Uint32>(x / 5 + y);
+    }
+  }
+  const fs::path good = dir / "good.frame";
+  ASSERT_TRUE(writeFrameFile(good, s, 42));
+  std::ifstream in(good, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  FrameFile f;
+  ASSERT_TRUE(f.open(good, 64, 8, 42));
+  SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 64, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+  f.rows(0, 8, back);
+  EXPECT_EQ(std::memcmp(back->pixels, s->pixels, static_cast<std::size_t>(s->pitch) * 8), 0) << "read back whole";
+  struct Row {
+    const char* name;
+    std::string bytes;
+    int w, h;
+    std::uint64_t source;
+  };
+  std::string longRun = bytes;
+  longRun[24 + 4] = static_cast<char>(0x7F);  // the first run of the first row, past the row's end
+  for (const Row& r : {Row{"cut short", bytes.substr(0, bytes.size() - 6), 64, 8, 42},
+                       Row{"a run too long", longRun, 64, 8, 42}, Row{"another size", bytes, 64, 9, 42},
+                       Row{"another picture", bytes, 64, 8, 43}, Row{"empty", "", 64, 8, 42}}) {
+    SCOPED_TRACE(r.name);
+    const fs::path file = dir / "bad.frame";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << r.bytes;
+    EXPECT_FALSE(f.open(file, r.w, r.h, r.source));
+  }
+  SDL_FreeSurface(back);
+  SDL_FreeSurface(s);
+  fs::remove_all(dir);
 }
 
 // Without the sound files the app goes on silently, and still knows what it is playing.

@@ -39,7 +39,18 @@ std::filesystem::path soundDirFor(const std::filesystem::path& exe) {
   return SELVARIN_SOUND_DIR;
 }
 
+std::filesystem::path frameDirFor(const std::filesystem::path& exe) {
+  std::error_code ec;
+  if (!exe.empty()) {
+    for (const auto& dir : besideBinary(exe)) {
+      if (std::filesystem::exists(dir / "frames", ec)) return dir / "frames";
+    }
+  }
+  return SELVARIN_FRAME_DIR;
+}
+
 std::filesystem::path assetDir() { return assetDirFor(runningBinary()); }
 std::filesystem::path soundDir() { return soundDirFor(runningBinary()); }
+std::filesystem::path frameDir() { return frameDirFor(runningBinary()); }
 
 }  // namespace sel

@@ -8,9 +8,11 @@ namespace sel {
 
 [[nodiscard]] std::filesystem::path assetDir();   // fonts/ and sprites/
 [[nodiscard]] std::filesystem::path soundDir();   // the synthesised sounds
+[[nodiscard]] std::filesystem::path frameDir();   // the backgrounds rasterised by the build
 
 // The same lookups for a binary at `exe`.
 [[nodiscard]] std::filesystem::path assetDirFor(const std::filesystem::path& exe);
 [[nodiscard]] std::filesystem::path soundDirFor(const std::filesystem::path& exe);
+[[nodiscard]] std::filesystem::path frameDirFor(const std::filesystem::path& exe);
 
 }  // namespace sel

@@ -28,7 +28,7 @@ int runScript(const std::filesystem::path& script) {
     ScriptRunner runner(
         session,
         [&](const DrawList& list, const std::string& path, std::string& why) {
-          if (!shooter) shooter = std::make_unique<SoftwareShooter>(session.fonts, assetDir() / "sprites");
+          if (!shooter) shooter = std::make_unique<SoftwareShooter>(session.fonts, assetDir() / "sprites", frameDir());
           return shooter->shoot(list, path, why);
         },
         std::cout);
@@ -48,7 +48,7 @@ int runScreenshot(const std::filesystem::path& png, int frames) {
   try {
     Session session;
     session.frames(frames);
-    SoftwareShooter shooter(session.fonts, assetDir() / "sprites");
+    SoftwareShooter shooter(session.fonts, assetDir() / "sprites", frameDir());
     std::string why;
     if (!shooter.shoot(session.rt.drawList(), png.string(), why)) {
       std::cerr << "selvarin: " << why << '\n';

@@ -11,6 +11,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -41,12 +42,15 @@ p {{ font: 38px/60px NotoR; margin: 40px auto; width: 1850px; }}
 
 
 def timed(cmd, env=None):
-    """Wall seconds and peak resident MiB of a command, by /usr/bin/time."""
-    out = subprocess.run(["/usr/bin/time", "-f", "%e %M", *cmd], capture_output=True, text=True, env=env)
+    """Wall seconds (by the clock here: /usr/bin/time counts in hundredths) and peak resident MiB
+    (by /usr/bin/time) of a command."""
+    start = time.perf_counter()
+    out = subprocess.run(["/usr/bin/time", "-f", "%M", *cmd], capture_output=True, text=True, env=env)
+    seconds = time.perf_counter() - start
     if out.returncode != 0:
         raise RuntimeError(f"{cmd[0]} failed: {out.stderr[-500:]}")
-    seconds, kib = out.stderr.strip().splitlines()[-1].split()
-    return float(seconds), int(kib) / 1024
+    kib = out.stderr.strip().splitlines()[-1].split()[0]
+    return seconds, int(kib) / 1024
 
 
 def main():
@@ -79,7 +83,8 @@ def main():
         t_b = statistics.median(t for t, _ in browser)
         m_b = statistics.median(m for _, m in browser)
         print(f"  Chromium: {t_b * 1000:6.0f} ms, {m_b:6.1f} MiB peak (its largest process)")
-        print(f"  the app is {t_b / t_app:.1f}x faster and {m_b / m_app:.1f}x lighter")
+        print(f"  the app is {t_b / t_app:.1f}x faster and {m_b / m_app:.1f}x lighter"
+              " (the aim: at least 10x faster and 15x lighter)")
 
 
 if __name__ == "__main__":

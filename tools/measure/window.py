@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """What the app costs in a real window: CPU per second and resident memory of the app under Xvfb,
 driven by xdotool as a user would, beside Chromium showing a static page in a window of the same
-size, in one run. Usage: window.py BUILD_DIR [SECONDS]"""
+size, in one run. Usage: window.py BUILD_DIR [SECONDS]
+The X display is SELVARIN_MEASURE_DISPLAY (default :71)."""
 import os
 import shutil
 import subprocess
@@ -90,7 +91,7 @@ def key(win, name):
 def main():
     build = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
-    display = ":71"
+    display = os.environ.get("SELVARIN_MEASURE_DISPLAY", ":71")
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # A card saved on the way goes into a folder of this run's own, never the user's pictures.

@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/letterbox.h"
+#include "platform/sdl/frame_file.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -91,6 +95,7 @@ SdlDisplay::~SdlDisplay() {
 struct SoftwareShooter::Impl {
   const FontSet& fonts;
   std::filesystem::path spriteDir;
+  std::filesystem::path frameDir;
   SDL_Surface* surface = nullptr;  // the last frame, always ARGB8888
   SDL_Surface* pixels = nullptr;   // the surface that owns its pixels, when that is another one
 
@@ -101,8 +106,9 @@ struct SoftwareShooter::Impl {
   }
 };
 
-SoftwareShooter::SoftwareShooter(const FontSet& fonts, const std::filesystem::path& spriteDir)
-    : impl_(new Impl{fonts, spriteDir}) {}
+SoftwareShooter::SoftwareShooter(const FontSet& fonts, const std::filesystem::path& spriteDir,
+                                 const std::filesystem::path& frameDir)
+    : impl_(new Impl{fonts, spriteDir, frameDir}) {}
 
 SoftwareShooter::~SoftwareShooter() {
   impl_->drop();
@@ -111,22 +117,112 @@ SoftwareShooter::~SoftwareShooter() {
 
 namespace {
 
-// A frame that begins with an opaque picture over the whole design (every screen's background)
-// is drawn into that picture itself, rasterised at the frame's size: no second full-size buffer.
-SDL_Surface* backgroundAsFrame(const DrawList& list, const std::filesystem::path& spriteDir) {
+// The picture a frame begins with when it covers the whole design as it is (every screen's
+// background), else nullptr.
+const SpriteCmd* fullBackground(const DrawList& list) {
   if (list.empty() || list[0].kind != DrawCmd::Kind::Sprite || !list[0].sprite.sprite) return nullptr;
   const SpriteCmd& s = list[0].sprite;
-  const Box b = spriteBox(*s.sprite, s.x, s.y, s.xscale, s.yscale);
-  if (b.left != 0 || b.top != 0 || b.right != kDesignWidth || b.bottom != kDesignHeight || s.xscale < 0 ||
-      s.yscale < 0 || s.tint != kWhite || s.alpha != 1) {
+  if (s.x != 0 || s.y != 0 || s.xscale != 1 || s.yscale != 1 || s.tint != kWhite || s.alpha != 1 ||
+      !coversDesign(*s.sprite)) {
     return nullptr;
   }
-  SDL_Surface* frame = rasteriseSprite(spriteDir, *s.sprite, s.frame, 1920, 1080);
+  return &s;
+}
+
+// The build's rasterisation of that background, when it was made from this very picture.
+bool openBuiltFrame(FrameFile& f, const SpriteCmd& s, const std::filesystem::path& spriteDir,
+                    const std::filesystem::path& frameDir) {
+  if (frameDir.empty()) return false;
+  const auto svg = spriteDir / (std::string(s.sprite->name) + "_" + std::to_string(s.frame) + ".svg");
+  return f.open(frameFileName(frameDir, s.sprite->name, s.frame, 1920, 1080), 1920, 1080, fileHash(svg));
+}
+
+// A frame that begins with an opaque picture over the whole design (every screen's background)
+// is drawn into that picture itself, rasterised at the frame's size: no second full-size buffer.
+SDL_Surface* backgroundAsFrame(const DrawList& list, const std::filesystem::path& spriteDir,
+                               const std::filesystem::path& frameDir) {
+  const SpriteCmd* bg = fullBackground(list);
+  if (!bg) return nullptr;
+  if (FrameFile built; openBuiltFrame(built, *bg, spriteDir, frameDir)) {
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      built.rows(0, 1080, s);
+      return s;
+    }
+  }
+  SDL_Surface* frame = rasteriseDesignBox(spriteDir, *bg->sprite, bg->frame);
   if (frame && (!isOpaque(frame) || frame->format->BytesPerPixel != 4)) {
     SDL_FreeSurface(frame);
     return nullptr;
   }
   return frame;
+}
+
+// With the background rasterised by the build, a shot to a file is drawn and written a band of
+// rows at a time: a band's rows of the background, then whatever crosses the band, clipped to
+// it. Only a band of the frame is ever in memory. A band ends where no sprite crosses, so that
+// every sprite is copied whole, as in a frame drawn at once.
+constexpr int kBandRows = 120;
+
+std::vector<std::pair<int, int>> bandsFor(const DrawList& list) {
+  std::vector<std::pair<int, int>> spans;  // rows of each sprite, past the background
+  for (std::size_t k = 1; k < list.size(); ++k) {
+    if (list[k].kind != DrawCmd::Kind::Sprite || !list[k].sprite.sprite) continue;
+    const SDL_Rect r = SdlRenderer::spritePlace(list[k].sprite, 1, 0, 0);  // 1920 x 1080 is the design
+    spans.emplace_back(r.y, r.y + r.h);
+  }
+  std::vector<std::pair<int, int>> bands;
+  for (int top = 0; top < 1080;) {
+    int end = std::min(1080, top + kBandRows);
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [t, b] : spans) {
+        if (t < end && end < b) end = std::min(1080, b), moved = true;
+      }
+    }
+    bands.emplace_back(top, end - top);
+    top = end;
+  }
+  return bands;
+}
+
+bool shootInBands(const DrawList& list, const FrameFile& bg, const FontSet& fonts, const std::filesystem::path& spriteDir,
+                  const std::string& path, std::string& why) {
+  const std::vector<std::pair<int, int>> bands = bandsFor(list);
+  int tallest = 1;
+  for (const auto& [top, rows] : bands) tallest = std::max(tallest, rows);
+  SDL_Surface* band = SDL_CreateRGBSurfaceWithFormat(0, 1920, tallest, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = band ? SDL_CreateSoftwareRenderer(band) : nullptr;
+  if (!renderer) {
+    why = SDL_GetError();
+    if (band) SDL_FreeSurface(band);
+    return false;
+  }
+  bool ok = false;
+  {
+    SdlRenderer sdl(renderer, fonts, spriteDir);
+    sdl.keepNothing();
+    std::size_t next = 0;
+    int top = 0;
+    ok = writePng(
+        1920, 1080, SDL_PIXELFORMAT_ARGB8888,
+        [&](int y) -> const void* {
+          if (next < bands.size() && y >= bands[next].first) {
+            top = bands[next].first;
+            const int rows = bands[next].second;
+            ++next;
+            bg.rows(top, rows, band);
+            sdl.setBand(top);
+            const SDL_Rect area{0, top, 1920, rows};
+            sdl.render(list, 1920, 1080, &area, 1);
+            SDL_RenderFlush(renderer);
+          }
+          return static_cast<const Uint8*>(band->pixels) + static_cast<std::ptrdiff_t>(y - top) * band->pitch;
+        },
+        path, why);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(band);
+  return ok;
 }
 
 // The frame is drawn in ARGB8888, the layout every other frame is drawn in (blending rounds the
@@ -149,7 +245,12 @@ SDL_Surface* asArgb(SDL_Surface* s) {
 
 bool SoftwareShooter::shoot(const DrawList& list, const std::string& path, std::string& why) {
   impl_->drop();
-  if (SDL_Surface* bg = backgroundAsFrame(list, impl_->spriteDir)) {
+  if (const SpriteCmd* bg = fullBackground(list); bg && !path.empty()) {
+    if (FrameFile built; openBuiltFrame(built, *bg, impl_->spriteDir, impl_->frameDir)) {
+      return shootInBands(list, built, impl_->fonts, impl_->spriteDir, path, why);
+    }
+  }
+  if (SDL_Surface* bg = backgroundAsFrame(list, impl_->spriteDir, impl_->frameDir)) {
     if (bg->format->format == SDL_PIXELFORMAT_ARGB8888) {
       impl_->surface = bg;
     } else if (SDL_Surface* argb = asArgb(bg)) {

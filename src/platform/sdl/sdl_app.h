@@ -30,15 +30,18 @@ class SdlDisplay {
   std::string error_;
 };
 
-// Draws a list on a 1920x1080 surface with the software renderer and saves it as PNG.
+// Draws a list on a 1920x1080 surface with the software renderer and saves it as PNG; a frame
+// whose background the build rasterised is drawn and written a band of rows at a time.
 class SoftwareShooter {
  public:
-  SoftwareShooter(const FontSet& fonts, const std::filesystem::path& spriteDir);
+  // With `frameDir`, a background rasterised by the build is read from there (frame_file.h).
+  SoftwareShooter(const FontSet& fonts, const std::filesystem::path& spriteDir,
+                  const std::filesystem::path& frameDir = {});
   ~SoftwareShooter();
   SoftwareShooter(const SoftwareShooter&) = delete;
   SoftwareShooter& operator=(const SoftwareShooter&) = delete;
   bool shoot(const DrawList& list, const std::string& path, std::string& why);
-  // Pixels of the last render, 0xAARRGGBB, for tests.
+  // Pixels of the last render kept in memory (a shot without a file), 0xAARRGGBB, for tests.
   [[nodiscard]] std::uint32_t pixel(int x, int y) const;
 
  private:

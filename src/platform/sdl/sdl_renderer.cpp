@@ -66,6 +66,26 @@ SDL_Surface* rasteriseSprite(const std::filesystem::path& dir, const SpriteInfo&
   return s;
 }
 
+bool coversDesign(const SpriteInfo& info) {
+  return info.originX >= 0 && info.originY >= 0 && info.width - info.originX >= kDesignWidth &&
+         info.height - info.originY >= kDesignHeight;
+}
+
+SDL_Surface* rasteriseDesignBox(const std::filesystem::path& dir, const SpriteInfo& info, int frame) {
+  if (!coversDesign(info)) return nullptr;
+  const int w = static_cast<int>(info.width), h = static_cast<int>(info.height);
+  SDL_Surface* whole = rasteriseSprite(dir, info, frame, w, h);
+  if (!whole || (whole->w == 1920 && whole->h == 1080)) return whole;
+  SDL_Surface* box = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, whole->format->format);
+  SDL_Rect from{static_cast<int>(info.originX), static_cast<int>(info.originY), 1920, 1080};
+  if (box) {
+    SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(whole, &from, box, nullptr);
+  }
+  SDL_FreeSurface(whole);
+  return box;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FontSet& fonts, std::filesystem::path spriteDir)
     : renderer_(renderer), fonts_(fonts), spriteDir_(std::move(spriteDir)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -90,13 +110,17 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   const SDL_Rect whole{0, 0, w, h};
   const SDL_Rect& redraw = area ? *area : whole;
-  if (first == 0) SDL_RenderFillRect(renderer_, &redraw);  // the bars, and under what is drawn again
+  if (first == 0) {  // the bars, and under what is drawn again
+    const SDL_Rect fill = inBand(redraw);
+    SDL_RenderFillRect(renderer_, &fill);
+  }
   const SDL_Rect design{static_cast<int>(offX_), static_cast<int>(offY_),
                         static_cast<int>(std::lround(1920 * scale_)), static_cast<int>(std::lround(1080 * scale_))};
   if (first == 0) drawBars(list, w, h, redraw, design);
   SDL_Rect clip{};
   if (SDL_IntersectRect(&design, &redraw, &clip) == SDL_TRUE) {
-    SDL_RenderSetClipRect(renderer_, &clip);
+    const SDL_Rect banded = inBand(clip);
+    SDL_RenderSetClipRect(renderer_, &banded);
     drawAll(list, clip, first);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -112,7 +136,8 @@ void SdlRenderer::drawBars(const DrawList& list, int w, int h, const SDL_Rect& r
   const SpriteCmd* bg = backdrop(list);
   SDL_Rect inside{};
   if (!bg || (SDL_IntersectRect(&design, &redraw, &inside) == SDL_TRUE && SDL_RectEquals(&inside, &redraw))) return;
-  SDL_RenderSetClipRect(renderer_, &redraw);
+  const SDL_Rect banded = inBand(redraw);
+  SDL_RenderSetClipRect(renderer_, &banded);
   drawSprite(*bg);
   const SpriteInfo& info = *bg->sprite;
   const int pw = std::max(1, static_cast<int>(std::lround(info.width * scale_)));
@@ -131,7 +156,8 @@ void SdlRenderer::drawBars(const DrawList& list, int w, int h, const SDL_Rect& r
         {{0, ph - 1, 1, 1}, {0, b, l, h - b}},    {{pw - 1, ph - 1, 1, 1}, {r, b, w - r, h - b}},
     };
     for (const auto& [from, to] : pieces) {
-      if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, tex, &from, &to);
+      const SDL_Rect dst = inBand(to);
+      if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, tex, &from, &dst);
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -151,6 +177,7 @@ void SdlRenderer::renderPixels(const DrawList& list, const SDL_Rect* area) {
 
 // What lies wholly outside the area being drawn again is left alone.
 void SdlRenderer::drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first) {
+  drawing_ = area;
   for (std::size_t k = first; k < list.size(); ++k) {
     const DrawCmd& c = list[k];
     if (!touches(pixelBox(inkBox(c, fonts_)), area)) continue;
@@ -162,6 +189,8 @@ void SdlRenderer::drawAll(const DrawList& list, const SDL_Rect& area, std::size_
     if (keepNothing_) evict();
   }
 }
+
+SDL_Rect SdlRenderer::inBand(const SDL_Rect& r) const noexcept { return {r.x, r.y - bandTop_, r.w, r.h}; }
 
 SDL_Rect SdlRenderer::pixelBox(const Box& b) const noexcept {
   // Pixels are rounded outwards, with a margin for the rounding of each picture's place.
@@ -216,18 +245,23 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteInfo& info, int frame, int p
   return tex;
 }
 
+SDL_Rect SdlRenderer::spritePlace(const SpriteCmd& s, float scale, float offX, float offY) noexcept {
+  const SpriteInfo& info = *s.sprite;
+  const float w = info.width * std::fabs(s.xscale) * scale;
+  const float h = info.height * std::fabs(s.yscale) * scale;
+  const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
+  return {static_cast<int>(std::lround(at.left * scale + offX)), static_cast<int>(std::lround(at.top * scale + offY)),
+          std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+}
+
 void SdlRenderer::drawSprite(const SpriteCmd& s) {
   const SpriteInfo& info = *s.sprite;
-  const float w = info.width * std::fabs(s.xscale) * scale_;
-  const float h = info.height * std::fabs(s.yscale) * scale_;
-  const int pw = std::max(1, static_cast<int>(std::lround(w)));
-  const int ph = std::max(1, static_cast<int>(std::lround(h)));
+  const SDL_Rect place = spritePlace(s, scale_, offX_, offY_);
+  const int pw = place.w, ph = place.h;
   const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
   SDL_Texture* tex = spriteTexture(info, frame, pw, ph);
   if (!tex) return;
-  const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
-  const SDL_Rect dst{static_cast<int>(std::lround(at.left * scale_ + offX_)),
-                     static_cast<int>(std::lround(at.top * scale_ + offY_)), pw, ph};
+  const SDL_Rect dst = inBand(place);
   const SDL_Color c = colour(s.tint, s.alpha);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
@@ -235,7 +269,12 @@ void SdlRenderer::drawSprite(const SpriteCmd& s) {
   SDL_RenderCopyEx(renderer_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-// Rounded corners as a fan of triangles round the centre.
+// Rounded corners as a fan of triangles round the centre. SDL's software renderer fills a
+// blended triangle through a scratch surface of its bounding box, so a dialog's panel costs
+// tens of milliseconds: a rounded rectangle is filled once, unblended, into a texture of its
+// own and copied from then on. The texture holds the same pixels the scratch surfaces held and
+// is laid at a whole-pixel offset from the same vertices, so the copy blends exactly as the
+// triangles did.
 void SdlRenderer::drawRect(const RectCmd& r) {
   const SDL_Color c = colour(r.color, r.alpha);
   const float x = r.x * scale_ + offX_, y = r.y * scale_ + offY_;
@@ -243,12 +282,35 @@ void SdlRenderer::drawRect(const RectCmd& r) {
   const float rad = std::min({r.radius * scale_, w / 2, h / 2});
   if (rad < 0.5f) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_FRect fr{x, y, w, h};
+    // The software renderer cuts a rectangle's place to whole pixels; in a band it is cut in
+    // the whole picture first, as it would be there.
+    const float top = bandTop_ ? static_cast<float>(static_cast<int>(y) - bandTop_) : y;
+    const SDL_FRect fr{x, top, w, h};
     SDL_RenderFillRectF(renderer_, &fr);
     return;
   }
-  constexpr int kSteps = 10;
   std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  roundedFan(x, y, w, h, rad, c, v, idx);
+  if (!SDL_RenderTargetSupported(renderer_)) {
+    for (SDL_Vertex& p : v) p.position.y -= static_cast<float>(bandTop_);
+    SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+    return;
+  }
+  // The texture's origin is a whole pixel left of and above the shape, so that moving the
+  // vertices there changes none of their fractions.
+  const float ox = std::floor(x) - 1, oy = std::floor(y) - 1;
+  const SDL_Rect dst{static_cast<int>(ox), static_cast<int>(oy) - bandTop_, static_cast<int>(std::ceil(x + w) - ox) + 1,
+                     static_cast<int>(std::ceil(y + h) - oy) + 1};
+  if (SDL_Texture* tex = shapeTexture(r, x, y, w, h, c, v, idx, ox, oy, dst.w, dst.h)) {
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+  }
+}
+
+void SdlRenderer::roundedFan(float x, float y, float w, float h, float rad, SDL_Color c, std::vector<SDL_Vertex>& v,
+                             std::vector<int>& idx) {
+  constexpr int kSteps = 10;
   const SDL_FPoint centre{x + w / 2, y + h / 2};
   v.push_back({centre, c, {0, 0}});
   const SDL_FPoint corners[4] = {{x + w - rad, y + rad}, {x + w - rad, y + h - rad},
@@ -260,13 +322,53 @@ void SdlRenderer::drawRect(const RectCmd& r) {
                     corners[q].y + rad * static_cast<float>(std::sin(a))}, c, {0, 0}});
     }
   }
-  std::vector<int> idx;
   const int ring = static_cast<int>(v.size()) - 1;
   for (int k = 0; k < ring; ++k) {
     idx.insert(idx.end(), {0, 1 + k, 1 + (k + 1) % ring});
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+}
+
+// The shape's texture, by its exact place, size and colour (a dialog's panel and buttons stand
+// still, so each is filled once while it is on show).
+SDL_Texture* SdlRenderer::shapeTexture(const RectCmd& r, float x, float y, float w, float h, SDL_Color c,
+                                       std::vector<SDL_Vertex>& v, const std::vector<int>& idx, float ox, float oy,
+                                       int tw, int th) {
+  char key[96];
+  std::snprintf(key, sizeof key, "r#%a#%a#%a#%a#%a#%02x%02x%02x%02x", static_cast<double>(x),
+                static_cast<double>(y), static_cast<double>(w), static_cast<double>(h),
+                static_cast<double>(r.radius * scale_), c.r, c.g, c.b, c.a);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return it->second.texture;
+  }
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, tw), std::max(1, th));
+  if (tex) {
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    if (SDL_SetRenderTarget(renderer_, tex) == 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+      SDL_RenderClear(renderer_);
+      for (SDL_Vertex& p : v) {
+        p.position.x -= ox;  // exact: a whole number off a float of the same or larger size
+        p.position.y -= oy;
+      }
+      SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                         static_cast<int>(idx.size()));
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderTarget(renderer_, before);
+      if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_DestroyTexture(tex);
+      tex = nullptr;
+    }
+  }
+  remember(key, {tex, static_cast<std::size_t>(std::max(1, tw)) * static_cast<std::size_t>(std::max(1, th)) * 4, 0, 0, {}});
+  return tex;
 }
 
 // A whole line in its colour: drawing it is one copy, however many letters it has.
@@ -325,16 +427,23 @@ const SdlRenderer::Cached* SdlRenderer::lineTexture(FontId font, std::uint32_t c
 // Each line was laid out by the core; here it goes where the same metrics put it.
 void SdlRenderer::drawText(const TextCmd& t) {
   const Uint8 alpha = colour(t.style.color, t.style.alpha).a;
+  // The rows a line's texture covers (as lineTexture makes it): a line wholly above or below
+  // the area drawn is not made at all.
+  const int above = static_cast<int>(std::ceil(fonts_.ascent(t.style.font) * scale_)) + 2;
+  const int below = static_cast<int>(std::ceil(-fonts_.descent(t.style.font) * scale_)) + 2;
   for (const PlacedLine& line : t.lines) {
     if (line.text.find_first_not_of(' ') == std::string::npos) continue;
+    const int baseline = static_cast<int>(std::lround(line.baseline * scale_ + offY_));
+    if (baseline + below <= drawing_.y || baseline - above >= drawing_.y + drawing_.h) continue;
     const Cached* c = lineTexture(t.style.font, t.style.color, line.text);
     if (!c || !c->texture) continue;
     int tw = 0, th = 0;
     SDL_QueryTexture(c->texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect dst{static_cast<int>(std::lround(line.x * scale_ + offX_)) + c->xoff,
-                       static_cast<int>(std::lround(line.baseline * scale_ + offY_)) + c->yoff, tw, th};
+                       static_cast<int>(std::lround(line.baseline * scale_ + offY_)) + c->yoff - bandTop_, tw, th};
     SDL_SetTextureAlphaMod(c->texture, alpha);
     SDL_RenderCopy(renderer_, c->texture, nullptr, &dst);
+    if (keepNothing_) evict();  // a long paragraph is not held whole
   }
 }
 

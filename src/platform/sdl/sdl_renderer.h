@@ -8,10 +8,12 @@
 // Does not: rotate sprites (nothing in the app turns).
 #include <SDL.h>
 
+#include <climits>
 #include <filesystem>
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "text/font_set.h"
@@ -23,6 +25,12 @@ namespace sel {
 [[nodiscard]] SDL_Surface* rasteriseSprite(const std::filesystem::path& dir, const SpriteInfo& info, int frame,
                                            int pw, int ph);
 [[nodiscard]] bool isOpaque(SDL_Surface* s);
+// Whether a picture placed at (0, 0) unscaled covers the whole design box (a screen's
+// background, which reaches past the screen's edges for the bars), and its part over that box,
+// rasterised at the design's own size, as a new surface (nullptr when it does not cover it or
+// cannot be read). The pixels are those the renderer shows of it in a 1920 x 1080 frame.
+[[nodiscard]] bool coversDesign(const SpriteInfo& info);
+[[nodiscard]] SDL_Surface* rasteriseDesignBox(const std::filesystem::path& dir, const SpriteInfo& info, int frame);
 
 class SdlRenderer {
  public:
@@ -41,10 +49,17 @@ class SdlRenderer {
   [[nodiscard]] float fittedAbove() const noexcept { return bannerStrip_; }
   // For a picture drawn once: every texture goes as soon as its command is drawn.
   void keepNothing() noexcept { keepNothing_ = true; }
+  // For a picture drawn a band at a time: the renderer's output holds the rows from `top` down
+  // (areas and places stay in the whole picture's pixels). Every place is rounded in the whole
+  // picture first, so a band holds exactly the rows the whole picture would, as long as no
+  // sprite crosses a band's edge (a picture SDL scales is blended differently when it is cut).
+  void setBand(int top) noexcept { bandTop_ = top; }
   // Draws a list given in output pixels over what is there (the ad service's layer).
   void renderPixels(const DrawList& list, const SDL_Rect* area = nullptr);
   // Design point of an output pixel, for pointer input.
   [[nodiscard]] SDL_FPoint toDesign(float px, float py) const noexcept;
+  // The output pixels a sprite is drawn on, in the whole picture, through a letterbox.
+  [[nodiscard]] static SDL_Rect spritePlace(const SpriteCmd& s, float scale, float offX, float offY) noexcept;
   // The output pixels a box of the last list's units covers, with a margin for rounding.
   [[nodiscard]] SDL_Rect pixelBox(const Box& b) const noexcept;
 
@@ -55,10 +70,16 @@ class SdlRenderer {
     int xoff = 0, yoff = 0;  // glyphs only
     std::list<std::string>::iterator age;
   };
+  [[nodiscard]] SDL_Rect inBand(const SDL_Rect& r) const noexcept;
   void drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first = 0);
   void drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design);
   void drawSprite(const SpriteCmd& s);
   void drawRect(const RectCmd& r);
+  static void roundedFan(float x, float y, float w, float h, float rad, SDL_Color c, std::vector<SDL_Vertex>& v,
+                         std::vector<int>& idx);
+  SDL_Texture* shapeTexture(const RectCmd& r, float x, float y, float w, float h, SDL_Color c,
+                            std::vector<SDL_Vertex>& v, const std::vector<int>& idx, float ox, float oy, int tw,
+                            int th);
   void drawText(const TextCmd& t);
   SDL_Texture* spriteTexture(const SpriteInfo& info, int frame, int pw, int ph);
   const Cached* lineTexture(FontId font, std::uint32_t color, const std::string& text);
@@ -75,6 +96,8 @@ class SdlRenderer {
   std::size_t bytes_ = 0;
   std::size_t budget_ = 64u << 20;  // bytes of textures kept, sized to the output
   bool keepNothing_ = false;
+  int bandTop_ = 0;
+  SDL_Rect drawing_{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX};  // the area drawAll draws
   std::unordered_map<std::string, bool> opaque_;  // by picture and frame, decided once
 };
 

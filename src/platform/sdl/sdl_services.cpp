@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_services.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "asset_manifest.h"
@@ -21,6 +22,13 @@ struct Mixer {
   decltype(&Mix_FreeChunk) FreeChunk = nullptr;
   decltype(&Mix_Pause) Pause = nullptr;
   decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+  decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+  decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
   bool ready = false;
 };
 
@@ -42,11 +50,18 @@ const Mixer& mixer() {
               find(lib, "Mix_PlayChannelTimed", x.PlayChannelTimed) && find(lib, "Mix_HaltChannel", x.HaltChannel) &&
               find(lib, "Mix_GetChunk", x.GetChunk) && find(lib, "Mix_Playing", x.Playing) &&
               find(lib, "Mix_FreeChunk", x.FreeChunk) && find(lib, "Mix_Pause", x.Pause) &&
-              find(lib, "Mix_Resume", x.Resume);
+              find(lib, "Mix_Resume", x.Resume) && find(lib, "Mix_LoadMUS", x.LoadMUS) &&
+              find(lib, "Mix_FreeMusic", x.FreeMusic) && find(lib, "Mix_PlayMusic", x.PlayMusic) &&
+              find(lib, "Mix_HaltMusic", x.HaltMusic) && find(lib, "Mix_PlayingMusic", x.PlayingMusic) &&
+              find(lib, "Mix_PauseMusic", x.PauseMusic) && find(lib, "Mix_ResumeMusic", x.ResumeMusic);
     return x;
   }();
   return m;
 }
+
+// A sound this small is a click: it is read when sound starts, so that a tap never waits for
+// a file. Anything larger is read when it is first played.
+constexpr std::uintmax_t kPreloadBytes = 256u << 10;
 
 }  // namespace
 
@@ -66,21 +81,30 @@ SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
   }
   open_ = true;
   mixer().AllocateChannels(16);
+  // The mixer does not say which device it opened; it is the one of this process that plays.
+  for (SDL_AudioDeviceID id = 1; id < 64 && !device_; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
+  }
   for (const manifest::Sound& sound : manifest::kSounds) {
     const std::string name(sound.name);
     const auto file = soundDir / (name + ".wav");
     std::error_code error;
     if (std::filesystem::is_regular_file(file, error)) {
       files_.emplace(name, file);
+      if (std::filesystem::file_size(file, error) <= kPreloadBytes && !error) load(name);
     } else {
       std::fprintf(stderr, "selvarin: the sound %s is missing (%s); it stays silent\n", name.c_str(), file.string().c_str());
     }
   }
+  ready_ = true;
+  idle();
 }
 
 // The audio subsystem goes with the object that started it, so that another can start afresh.
 SdlAudio::~SdlAudio() {
   if (open_) {
+    wake();  // closing waits for the mixing thread, which must be free to see it
+    dropMusic();
     mixer().HaltChannel(-1);
     for (auto& [name, c] : chunks_) mixer().FreeChunk(c);
     mixer().CloseAudio();
@@ -93,8 +117,8 @@ Mix_Chunk* SdlAudio::loaded(std::string_view sound) const {
   return it == chunks_.end() ? nullptr : it->second;
 }
 
-// A sound is read when it is first played: a music loop takes megabytes, and only one is heard
-// at a time. A file that cannot be read is said once, and the sound stays silent.
+// A sound is read whole when it is first played (the clicks when sound starts). A file that
+// cannot be read is said once, and the sound stays silent.
 Mix_Chunk* SdlAudio::load(std::string_view sound) {
   if (Mix_Chunk* c = loaded(sound)) return c;
   const auto file = files_.find(sound);
@@ -107,41 +131,114 @@ Mix_Chunk* SdlAudio::load(std::string_view sound) {
     return nullptr;
   }
   chunks_.emplace(std::string(sound), c);
+  if (!ready_) preloaded_.emplace(sound);
   return c;
 }
 
+// A looped sound is music: it streams from its file, one at a time. A second loop while one
+// plays, and every sound played once, is read whole and mixed on a channel.
 void SdlAudio::play(std::string_view sound, bool loop) {
+  if (open_ && loop && !music_) {
+    if (const auto file = files_.find(sound); file != files_.end()) {
+      Mix_Music* m = mixer().LoadMUS(file->second.string().c_str());
+      if (m && mixer().PlayMusic(m, -1) == 0) {
+        music_ = m;
+        musicName_ = std::string(sound);
+        if (silenced_) mixer().PauseMusic();
+        else wake();
+        return;
+      }
+      if (m) mixer().FreeMusic(m);
+    }
+  }
   Mix_Chunk* c = load(sound);
   if (!c) return silent_.play(sound, loop);
-  mixer().PlayChannelTimed(-1, c, loop ? -1 : 0, -1);
+  const int channel = mixer().PlayChannelTimed(-1, c, loop ? -1 : 0, -1);
+  if (channel >= 0 && silenced_) mixer().Pause(channel);
+  else if (channel >= 0) wake();
 }
 
-// A stopped sound gives its memory back; it is read again when it is next played.
+void SdlAudio::dropMusic() {
+  if (!music_) return;
+  mixer().HaltMusic();
+  mixer().FreeMusic(music_);
+  music_ = nullptr;
+  musicName_.clear();
+}
+
+// A stopped loop gives its memory back; it is read again when it is next played. A click is
+// kept, read once for the whole run.
 void SdlAudio::stop(std::string_view sound) {
-  Mix_Chunk* c = loaded(sound);
-  if (!c) return silent_.stop(sound);
-  for (int ch = 0; ch < mixer().AllocateChannels(-1); ++ch) {
-    if (mixer().GetChunk(ch) == c) mixer().HaltChannel(ch);
+  bool known = false;
+  if (music_ && musicName_ == sound) {
+    dropMusic();
+    known = true;
   }
-  mixer().FreeChunk(c);
-  chunks_.erase(chunks_.find(sound));
+  if (Mix_Chunk* c = loaded(sound)) {
+    for (int ch = 0; ch < mixer().AllocateChannels(-1); ++ch) {
+      if (mixer().GetChunk(ch) == c) mixer().HaltChannel(ch);
+    }
+    if (!preloaded_.count(sound)) {
+      mixer().FreeChunk(c);
+      chunks_.erase(chunks_.find(sound));
+    }
+    known = true;
+  }
+  if (!known) silent_.stop(sound);
+  idle();
 }
 
 bool SdlAudio::isPlaying(std::string_view sound) const {
+  if (music_ && musicName_ == sound && mixer().PlayingMusic()) return true;
   Mix_Chunk* c = loaded(sound);
-  if (!c) return silent_.isPlaying(sound);
+  if (!c) return (!music_ || musicName_ != sound) && silent_.isPlaying(sound);
   for (int ch = 0; ch < mixer().AllocateChannels(-1); ++ch) {
     if (mixer().Playing(ch) && mixer().GetChunk(ch) == c) return true;
   }
   return false;
 }
 
+// While the window is away every sound waits where it is, and the device rests. The device is
+// stopped first, so that no buffer of silence slips into the middle of the music.
 void SdlAudio::pauseAll() {
-  if (open_) mixer().Pause(-1);
+  silenced_ = true;
+  if (!open_) return;
+  rest();
+  mixer().Pause(-1);
+  mixer().PauseMusic();
 }
 
 void SdlAudio::resumeAll() {
-  if (open_) mixer().Resume(-1);
+  silenced_ = false;
+  if (!open_) return;
+  mixer().Resume(-1);
+  mixer().ResumeMusic();
+  if (sounding()) wake();
+}
+
+bool SdlAudio::sounding() const {
+  if (!open_ || silenced_) return false;
+  return (music_ && mixer().PlayingMusic()) || mixer().Playing(-1) > 0;
+}
+
+// SDL's mixing thread wakes every buffer (some 23 ms) to mix silence even while its device is
+// paused. While nothing sounds this thread holds the device's lock, which stops the mixing
+// thread before its next buffer; the buffer it played last was silence, so nothing clicks.
+// A sound that starts lets go of it and is mixed into the very next buffer.
+void SdlAudio::idle() {
+  if (!sounding()) rest();
+}
+
+void SdlAudio::rest() {
+  if (!device_ || resting_) return;
+  SDL_LockAudioDevice(device_);
+  resting_ = true;
+}
+
+void SdlAudio::wake() {
+  if (!resting_) return;
+  resting_ = false;
+  SDL_UnlockAudioDevice(device_);
 }
 
 void SdlBrowser::openUrl(std::string_view url, std::string_view) {

@@ -1,11 +1,14 @@
 #pragma once
 // Platform services on SDL2: SDL_mixer for sound, SDL_OpenURL for links, SDL's display modes.
 // When no audio device opens, sounds are only tracked, so the app still runs (and is silent).
+// A music loop streams from its file as it plays; clicks are read once, when sound starts; the
+// device rests while nothing sounds.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/services.h"
@@ -22,17 +25,32 @@ class SdlAudio final : public Audio {
   void play(std::string_view sound, bool loop) override;
   void stop(std::string_view sound) override;
   [[nodiscard]] bool isPlaying(std::string_view sound) const override;
+  // While the window is away (minimised, hidden, in the background) every sound waits.
   void pauseAll();
   void resumeAll();
+  // Called now and then (each logic step): once nothing sounds, the device rests.
+  void idle();
   [[nodiscard]] bool hasDevice() const noexcept { return open_; }
+  [[nodiscard]] bool resting() const noexcept { return resting_; }
 
  private:
+  [[nodiscard]] bool sounding() const;
+  void rest();
+  void wake();
+  void dropMusic();
   [[nodiscard]] Mix_Chunk* loaded(std::string_view sound) const;
   Mix_Chunk* load(std::string_view sound);
   bool subsystem_ = false;
   bool open_ = false;
   std::map<std::string, std::filesystem::path, std::less<>> files_;  // the sounds there are
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;             // those read so far
+  std::set<std::string, std::less<>> preloaded_;                      // kept for the whole run
+  Mix_Music* music_ = nullptr;  // the loop that streams, and its sound
+  std::string musicName_;
+  SDL_AudioDeviceID device_ = 0;
+  bool ready_ = false;     // the clicks are read
+  bool silenced_ = false;  // the window is away
+  bool resting_ = false;   // this thread holds the device's lock
   NullAudio silent_;  // stands in when there is no device
 };
 

@@ -111,6 +111,7 @@ void WindowedApp::logicFrame() {
   if (rt_) rt_->frame(input_);
   input_.clear();
   overlayChanged();
+  audio_.idle();
 }
 
 // Where the new picture differs from the one on show, in output pixels: the app's list in
@@ -157,7 +158,7 @@ void WindowedApp::present(bool force) {
   renderer_.fitAbove(rt_->bannerStrip());
   renderer_.render(rt_->drawList(), w, h, &*area);
   renderer_.renderPixels(adLayer_, &*area);
-  SDL_RenderPresent(sdl_);
+  show(*area);
   shownList_ = rt_->drawList();
   shownAds_ = adLayer_;
   shownW_ = w;
@@ -165,6 +166,13 @@ void WindowedApp::present(bool force) {
   mustRedraw_ = false;
   ++presents_;
   redrawn_ = static_cast<long>(area->w) * area->h;
+}
+
+// SDL's software renderer draws into the window's own surface: only the part drawn again is
+// sent to the window system (a small animation is a small copy, not the whole window).
+void WindowedApp::show(const SDL_Rect& area) {
+  if (keepsPicture_ && SDL_RenderFlush(sdl_) == 0 && SDL_UpdateWindowSurfaceRects(window_, &area, 1) == 0) return;
+  SDL_RenderPresent(sdl_);
 }
 
 // Window coordinates to output pixels (they differ on high-density displays).
@@ -216,7 +224,12 @@ bool WindowedApp::toInterstitial(const SDL_Event& e) {
 void WindowedApp::setPaused(bool p) {
   if (p == paused_) return;
   paused_ = p;
-  if (p) audio_.pauseAll();
+  soundAway();
+}
+
+// Sound waits while the window is minimised, hidden or in the background.
+void WindowedApp::soundAway() {
+  if (paused_ || hidden_) audio_.pauseAll();
   else audio_.resumeAll();
 }
 
@@ -236,6 +249,10 @@ void WindowedApp::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+      if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        hidden_ = e.window.event == SDL_WINDOWEVENT_HIDDEN;
+        soundAway();
+      }
       // What the window showed may be gone: the next picture is drawn whole.
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:

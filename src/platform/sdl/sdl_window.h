@@ -68,6 +68,8 @@ class WindowedApp {
   bool toInterstitial(const SDL_Event& e);
   void overlayChanged();
   void setPaused(bool p);
+  void soundAway();
+  void show(const SDL_Rect& area);
   void handle(const SDL_Event& e);
 
   SDL_Window* window_;
@@ -96,6 +98,7 @@ class WindowedApp {
   SDL_FingerID finger_ = 0;      // the finger that plays, while one is down
   bool fingerDown_ = false;
   bool paused_ = false;
+  bool hidden_ = false;  // unmapped: sound waits, the loop goes on
   bool quit_ = false;
 };
 
