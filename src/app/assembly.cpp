@@ -21,10 +21,15 @@ void AppAssembly::start(std::vector<ScreenDef> screens) {
 AdController& AppAssembly::adController() {
   if (!adController_) {
     adController_ = std::make_unique<AdController>(app_.ads, rt_.device());
-    rt_.addDeliverer([this] {
-      adController_->poll();
-      rt_.dialogs().keepClearOfBottom(adController_->bannerStrip());
-    });
+    rt_.addDeliverer(
+        [this] {
+          adController_->poll();
+          rt_.dialogs().keepClearOfBottom(adController_->bannerStrip());
+        },
+        [this] {
+          return adController_->pollHasWork() ||
+                 rt_.dialogs().bottomKeptClear() != adController_->bannerStrip();
+        });
   }
   return *adController_;
 }

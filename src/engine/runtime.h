@@ -34,6 +34,7 @@
 #include "engine/frame_clock.h"
 #include "engine/input.h"
 #include "engine/letterbox.h"
+#include "engine/rest.h"
 #include "engine/semantics.h"
 #include "engine/services.h"
 
@@ -124,7 +125,18 @@ class Runtime {
   [[nodiscard]] bool semanticsChanged() const noexcept { return treeChanged_; }
 
   // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
-  void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }
+  // `hasWork` says whether it has something to hand over; while it has, the loop keeps stepping.
+  void addDeliverer(std::function<void()> f, std::function<bool()> hasWork = {}) {
+    deliverers_.push_back({std::move(f), std::move(hasWork)});
+  }
+
+  // --- rest (engine/rest.h) ---
+  // How many steps from now the first one is at which anything can differ from the last frame
+  // (1: the very next); nothing when only input can change anything.
+  [[nodiscard]] Due stepsUntilChange();
+  // Counts `n` steps in which nothing can change (fewer than stepsUntilChange() says): the frame
+  // count and every animation move as `n` frames would move them; nothing else runs.
+  void skipSteps(int n);
 
  private:
   [[nodiscard]] bool dialogTakesInput() const noexcept;
@@ -152,7 +164,11 @@ class Runtime {
   std::string menu_;
   std::vector<std::unique_ptr<Element>> elements_;
   std::vector<std::unique_ptr<Element>> spawned_;
-  std::vector<std::function<void()>> deliverers_;
+  struct Deliverer {
+    std::function<void()> deliver;
+    std::function<bool()> hasWork;
+  };
+  std::vector<Deliverer> deliverers_;
   DrawList drawList_;
   std::vector<DrawSpan> spans_;  // who drew what in drawList_
   SemanticTree tree_;

@@ -27,8 +27,10 @@ void MbtiTestControl::onCreate() {
 void MbtiTestControl::onScreenEnd() { app_.rt.stopSound(kSndTestMusic); }
 
 void MbtiTestControl::onStep() {
-  if (app_.state.soal > kMbtiItems) app_.rt.goToScreen(screen::kMbtiResult);
+  if (stepHasWork()) app_.rt.goToScreen(screen::kMbtiResult);
 }
+
+bool MbtiTestControl::stepHasWork() const { return app_.state.soal > kMbtiItems; }
 
 void MbtiTestControl::drawLate(Canvas& c) const {
   c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(app_.state.soal),
@@ -95,13 +97,16 @@ void drawDimensionBar(Canvas& c, const AppState& st, int dimension, float y) {
 }  // namespace
 
 // Strict comparisons: a tie goes to E, N, F and P.
-void MbtiResultPanel::derive() {
+std::string MbtiResultPanel::derived() const {
   const AppState& st = app_.state;
-  letters_[0] = st.i > st.e ? "I" : "E";
-  letters_[1] = st.s > st.n ? "S" : "N";
-  letters_[2] = st.t > st.f ? "T" : "F";
-  letters_[3] = st.j > st.p ? "J" : "P";
-  if (st.play == 1) app_.state.hasil = letters();
+  return std::string(st.i > st.e ? "I" : "E") + (st.s > st.n ? "S" : "N") + (st.t > st.f ? "T" : "F") +
+         (st.j > st.p ? "J" : "P");
+}
+
+void MbtiResultPanel::derive() {
+  const std::string type = derived();
+  for (std::size_t k = 0; k < 4; ++k) letters_[k] = type.substr(k, 1);
+  if (app_.state.play == 1) app_.state.hasil = letters();
 }
 
 std::string MbtiResultPanel::letters() const {
@@ -111,6 +116,12 @@ std::string MbtiResultPanel::letters() const {
 void MbtiResultPanel::onStep() {
   derive();
   if (page_ == MbtiPage::Characteristics) placeTemperamentInfoPanel(app_, panelPlaced_);
+}
+
+bool MbtiResultPanel::stepHasWork() const {
+  const std::string type = derived();
+  if (type != letters() || (app_.state.play == 1 && app_.state.hasil != type)) return true;
+  return page_ == MbtiPage::Characteristics && temperamentInfoPanelDue(app_, panelPlaced_);
 }
 
 // The split of each dimension, beside its two lines, under the lines' own pass.

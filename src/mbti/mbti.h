@@ -18,6 +18,7 @@ class MbtiTestControl final : public TestControl {
   void onCreate() override;
   void onScreenEnd() override;
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override;
   void drawLate(Canvas& c) const override;
 };
 
@@ -55,12 +56,14 @@ class MbtiResultPanel final : public ResultElement {
       : ResultElement("MbtiResultPanel", app, BackOn::Release), page_(page) {}
   void onScreenStart() override { derive(); }
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override;
   void drawLate(Canvas& c) const override;
   void drawOverlay(Canvas& c) const override;
   [[nodiscard]] std::string letters() const;
 
  private:
   void derive();
+  [[nodiscard]] std::string derived() const;
   MbtiPage page_;
   std::string letters_[4];
   bool panelPlaced_ = false;
