@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/assembly.h"
 #include "app/assets.h"
@@ -38,6 +39,11 @@ class SdlWindow : public ::testing::Test {
     assembly_ = std::make_unique<AppAssembly>(Services{window.audio, links_, window.device, window.sharing}, *tap_, *fonts_);
     app_->attach(assembly_->runtime());
     assembly_->start();
+  }
+  // A fresh app in a fresh window, as at the start of the test.
+  void reopen() {
+    TearDown();
+    SetUp();
   }
   void TearDown() override {
     assembly_.reset();
@@ -135,6 +141,16 @@ class SdlWindow : public ::testing::Test {
     }
     ADD_FAILURE() << "no close control drawn";
     return {0, 0};
+  }
+  // A digest of every pixel of the window.
+  std::uint64_t pictureDigest() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+    std::uint64_t d = 1469598103934665603ull;
+    for (const std::uint32_t p : px) d = (d ^ (p & 0xFFFFFF)) * 1099511628211ull;
+    return d;
   }
   std::uint32_t pixel(int x, int y) {
     std::uint32_t p = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/frame_clock.h"
+#include "engine/rest.h"
 #include "engine/runtime.h"
 #include "engine/services.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -46,6 +47,11 @@ class WindowedApp {
   // the picture, presented if it changed.
   void pumpEvents();
   void frames(int n);
+  // `n` steps of logic time as the run loop spends them (only those in which something can
+  // change run; the events that came go to the last), then the picture as frames() presents it.
+  void rest(int n);
+  // Steps from now until something can change, the ad service's loads and records included.
+  [[nodiscard]] Due stepsUntilChange();
   // Draws and presents the picture when it differs from the one on show, or always with `force`;
   // on a renderer that keeps its picture, only the part that changed is drawn again.
   void present(bool force = false);
@@ -62,7 +68,8 @@ class WindowedApp {
   SDL_FPoint pixel(float wx, float wy) const;
   SDL_FPoint designPoint(float wx, float wy) const;
   void logicFrame();
-  void waitForStep(const FrameClock& clock, Uint64 since);
+  void sleep(const FrameClock& clock, Uint64 since);
+  void elapse(int steps, int maxFull);
   [[nodiscard]] std::optional<SDL_Rect> changedPixels(int w, int h);
   void pointer(InputEvent::Type type, float wx, float wy);
   bool toInterstitial(const SDL_Event& e);
@@ -97,6 +104,7 @@ class WindowedApp {
   bool fingerDown_ = false;
   bool paused_ = false;
   bool quit_ = false;
+  bool woken_ = false;  // an event came since the last step: the next step must run
 };
 
 }  // namespace sel
