@@ -49,6 +49,7 @@ function resize() {
   canvas.width = w;
   canvas.height = h;
   if (window.selvarinReady) Module._sel_redraw();
+  wakeApp();
 }
 
 // A pressed answer is its picture multiplied by a colour; the browser draws SVG sharp at any size.
@@ -366,6 +367,7 @@ function controlEvent(activate) {
     } else if (id !== t.focus) {
       Module._sel_control(0, id, t.generation);
     }
+    wakeApp();
   };
 }
 
@@ -389,6 +391,7 @@ function pointer(type) {
     if (!e.isPrimary) return;
     if (type === 5) {
       Module._sel_input(5, 0, 0, 0);
+      wakeApp();
       return;
     }
     // From the canvas's own box: it is where the picture is, whatever the window's size.
@@ -396,6 +399,7 @@ function pointer(type) {
     const x = ((e.clientX - box.left) * canvas.width) / box.width;
     const y = ((e.clientY - box.top) * canvas.height) / box.height;
     Module._sel_input(type, x, y, 0);
+    wakeApp();
   };
 }
 
@@ -421,8 +425,12 @@ function keepBackEntry() {
   if (!(history.state && history.state.selvarin)) history.pushState({ selvarin: true }, "");
 }
 function browserBack() {
-  if (window.selvarinReady && Module._sel_back()) keepBackEntry();
-  else history.back();
+  if (window.selvarinReady && Module._sel_back()) {
+    keepBackEntry();
+    wakeApp();
+  } else {
+    history.back();
+  }
 }
 
 function keyCode(e) {
@@ -447,6 +455,7 @@ function wireInput() {
       unlockSound();
       keepBackEntry();
       Module._sel_input(type, 0, 0, k);
+      wakeApp();
     });
   }
   const layer = document.getElementById("semantics");
@@ -455,6 +464,7 @@ function wireInput() {
   document.addEventListener("visibilitychange", () => {
     const hidden = document.hidden;
     Module._sel_set_paused(hidden ? 1 : 0);
+    wakeApp();
     for (const list of sounds.values()) for (const a of list) hidden ? a.pause() : a.play().catch(() => {});
   });
   window.addEventListener("resize", resize);
@@ -467,6 +477,7 @@ function wireInput() {
 const portrait = window.matchMedia("(orientation: portrait)");
 function showOrHide() {
   Module._sel_set_visible(portrait.matches ? 0 : 1);
+  wakeApp();
 }
 
 // --- loading -------------------------------------------------------------------------------
@@ -553,6 +564,7 @@ async function loadItem(name, ready) {
   try {
     await ready(p);
     p.state = "ready";
+    wakeApp();  // a frame may be waiting for it
   } catch {
     // Offline and not kept yet, or the server is away: ask again a little later.
     p.state = "queued";
@@ -669,13 +681,7 @@ async function boot() {
   wireInput();
   Module._sel_start();
   performance.mark("selvarin-started");  // for scripts/measure
-  // While the picture changes the app ticks at the screen's frames; while it stands still a timer
-  // ticks it at the same pace, which spares the browser a frame of its own each time (most of
-  // what the idle menu cost).
-  const tick = () => {
-    if (Module._sel_tick()) requestAnimationFrame(tick);
-    else setTimeout(tick, 1000 / 60);
-  };
+  frameAsked = true;
   requestAnimationFrame(tick);
   showOrHide();
   window.selvarinReady = true;
@@ -689,6 +695,29 @@ async function boot() {
 var Module = {
   locateFile: (path) => versioned(path),
 };
+
+// While the picture changes the app ticks at the screen's frames. While it stands still the app
+// says when it next can change (an animation's next image, a timer), and a timer ticks it then;
+// when nothing is due there is no timer and no frame at all, until something comes from the
+// page: an input, a picture or the texts in, a resize, the page shown again (wakeApp).
+let tickTimer = 0;
+let frameAsked = false;
+function tick() {
+  tickTimer = 0;
+  frameAsked = false;
+  if (Module._sel_tick()) {
+    frameAsked = true;
+    requestAnimationFrame(tick);
+    return;
+  }
+  const ms = Module._sel_next_tick();
+  if (ms >= 0) tickTimer = setTimeout(tick, ms);
+}
+function wakeApp() {
+  if (!window.selvarinReady || frameAsked) return;
+  clearTimeout(tickTimer);
+  tickTimer = setTimeout(tick, 0);
+}
 
 boot();
 
