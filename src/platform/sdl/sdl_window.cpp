@@ -64,6 +64,7 @@ int WindowedApp::run() {
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_) {
     pumpEvents();
+    if (quit_) break;
     if (paused_) {
       SDL_WaitEvent(nullptr);
       clock.reset();
