@@ -127,7 +127,9 @@ struct Bench {
   // One screen of movers at these speeds (and sprites), then a second screen with nothing on it.
   void start(const std::vector<std::pair<const SpriteInfo*, float>>& movers) {
     ScreenDef s{"a", {}};
-    for (const auto& [spr, speed] : movers) {
+    for (const auto& m : movers) {
+      const SpriteInfo* spr = m.first;
+      const float speed = m.second;
       s.elements.push_back({[this, spr, speed] { return std::make_unique<Mover>(spr, speed, nullptr, ends, rt); }});
     }
     rt.setScreens({std::move(s), ScreenDef{"b", {}}});
