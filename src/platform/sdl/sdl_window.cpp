@@ -120,7 +120,7 @@ void WindowedApp::elapse(int steps, int maxFull) {
   const bool woken = woken_ || !arrived.empty();
   woken_ = false;
   const auto skip = [this](int n) {
-    rt_->skipSteps(n);
+    if (rt_) rt_->skipSteps(n);
     if (!adsOn_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
