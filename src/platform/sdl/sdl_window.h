@@ -1,7 +1,8 @@
 #pragma once
-// The app in an SDL window: real SDL events in, frames out. The run loop steps the logic at 60
-// frames per second by the clock; a test drives the same object with pushed SDL events and
-// frames of its own (the SDL-event harness).
+// The app in an SDL window: real SDL events in, frames out. The run loop keeps the logic to 60
+// frames per second of logic time, and sleeps through the frames in which nothing can change
+// (engine/rest.h); a test drives the same object with pushed SDL events and frames of its own
+// (the SDL-event harness), or through the same resting path with rest().
 // Implements: mouse (left button), touch (the first finger), keys, window resize, minimise and
 // restore, the app going to the background; result cards kept as PNGs (sdl_share.h); the simulated ad service's layer above the app and
 // its interstitial, which takes every touch and the Back key while it is up.
