@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/assembly.h"
 #include "app/assets.h"
@@ -45,6 +46,11 @@ class SdlWindow : public ::testing::Test {
     assembly_ = std::make_unique<AppAssembly>(Services{window.audio, links_, window.device, *sharing_}, *tap_, *fonts_);
     app_->attach(assembly_->runtime());
     assembly_->start();
+  }
+  // A fresh app in a fresh window, as at the start of the test.
+  void reopen() {
+    TearDown();
+    SetUp();
   }
   void TearDown() override {
     expectWholeCards();
@@ -164,6 +170,16 @@ class SdlWindow : public ::testing::Test {
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
     EXPECT_EQ(IMG_SavePNG(shot, (name + ".png").c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(shot);
+  }
+  // A digest of every pixel of the window.
+  std::uint64_t pictureDigest() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+    std::uint64_t d = 1469598103934665603ull;
+    for (const std::uint32_t p : px) d = (d ^ (p & 0xFFFFFF)) * 1099511628211ull;
+    return d;
   }
   std::uint32_t pixel(int x, int y) {
     std::uint32_t p = 0;

@@ -5,6 +5,7 @@
 // by the user, the numbers on screen are those of the state, and the ad checks of the AdTap
 // (a new load after each close, no more requests than releases, the loaded banner at the
 // bottom centre of the display).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -189,12 +190,17 @@ class SdlSoak : public SdlWindow {
   }
 
   // One frame at a time, so that each frame's ad checks see that frame alone.
+  // On the resting loop: each turn sleeps through what nothing changes in and runs the frame that
+  // is due, as the window's run loop does.
   std::string frames(int n) {
     app_->pumpEvents();
-    for (int k = 0; k < n; ++k) {
+    for (int left = n; left > 0;) {
       if (app_->paused()) return {};
-      app_->frames(1);
-      ++framesRun_;
+      const Due due = app_->stepsUntilChange();
+      const int chunk = std::min(left, due ? *due : left);
+      app_->rest(chunk);
+      left -= chunk;
+      framesRun_ += static_cast<std::uint64_t>(chunk);
       std::array<bool, kKeyCount> held{};
       for (const KeyMap& m : kKnownKeys) {
         if (keysDown_.contains(m.code)) held[static_cast<std::size_t>(m.key)] = true;

@@ -1,4 +1,9 @@
 // The SDL window itself, driven by SDL events pushed into its queue (tests/sdl_harness.h).
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "sdl_harness.h"
 
 #include <cstdlib>
@@ -357,6 +362,82 @@ TEST_F(SdlWindow, TheBannerCoversNothingOfTheApp) {
     app_->present(true);
     keepShot(std::string(dir) + "/focus_" + std::to_string(k + 1));
   }
+}
+
+// The same SDL events twice: once with every frame run, once on the resting loop, which runs only
+// the frames in which something can change. What the app keeps and the window shows must be the
+// same at each input and at the end; the ads load and show on their own timers meanwhile.
+TEST_F(SdlWindow, TheRestingLoopShowsWhatSteppingEveryFrameShows) {
+  struct Seen {
+    std::uint64_t frame;
+    std::string screen, state;
+    std::uint64_t picture;
+    bool interstitial;
+    bool operator==(const Seen&) const = default;
+    [[nodiscard]] std::string text() const {
+      return "frame " + std::to_string(frame) + " " + screen + " picture " + std::to_string(picture) +
+             (interstitial ? " ad" : "") + " " + state;
+    }
+  };
+  using Act = std::function<void()>;
+  const auto clickOn = [this](std::string cls, int k = 1) -> Act {
+    return [this, cls, k] {
+      int seen = 0;
+      for (const auto& e : rt().elements()) {
+        if (e->className() != cls || ++seen != k) continue;
+        const Box b = e->box();
+        click(windowPoint((b.left + b.right) / 2, (b.top + b.bottom) / 2));
+      }
+    };
+  };
+  const auto press = [this](SDL_Keycode k) -> Act {
+    return [this, k] {
+      key(SDL_KEYDOWN, k);
+      key(SDL_KEYUP, k);
+    };
+  };
+  const std::vector<std::pair<int, Act>> script{
+      {240, clickOn("InfoButton")},  {100, clickOn("NextArrow")},     {150, clickOn("MenuButton")},
+      {300, clickOn("MbtiButton")},  {40, press(SDLK_BACKSPACE)},    {60, clickOn("MbtiButton")},
+      {30, press(SDLK_RETURN)},      {20, clickOn("MbtiAnswerBoxA")}, {3, clickOn("MbtiAnswerBoxB")},
+      {90, press(SDLK_BACKSPACE)},   {10, press(SDLK_TAB)},          {5, press(SDLK_RETURN)},  // YA
+      {200, clickOn("TypeBrowserButton")},
+      {50, clickOn("TypeButton", 3)}, {120, clickOn("NextArrow")},   {400, nullptr},
+  };
+  const auto look = [this] {
+    return Seen{rt().frameCount(), rt().currentScreen(), assembly_->app().state.describe(), pictureDigest(),
+                ads().interstitialShowing()};
+  };
+  std::vector<Seen> seen[2];
+  long presents[2] = {};
+  for (int resting = 0; resting < 2; ++resting) {
+    if (resting) reopen();
+    const auto wait = [&](int n) {
+      if (!resting) {
+        for (int k = 0; k < n; ++k) run(1);
+        return;
+      }
+      app_->pumpEvents();
+      app_->rest(n);
+    };
+    for (const auto& [frames, act] : script) {
+      wait(frames);
+      seen[resting].push_back(look());
+      if (!act) break;
+      act();
+      wait(1);
+      seen[resting].push_back(look());
+    }
+    presents[resting] = app_->presents();
+  }
+  ASSERT_EQ(seen[1].size(), seen[0].size());
+  for (std::size_t k = 0; k < seen[0].size(); ++k) {
+    EXPECT_EQ(seen[1][k].text(), seen[0][k].text()) << "at point " << k;
+  }
+  std::set<std::string> screens;
+  for (const Seen& s : seen[0]) screens.insert(s.screen);
+  EXPECT_GE(screens.size(), 5u);
+  EXPECT_LE(presents[1], presents[0]);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ function resize() {
   canvas.width = w;
   canvas.height = h;
   if (window.selvarinReady) Module._sel_redraw();
+  wakeApp();
 }
 
 // A pressed answer is its picture multiplied by a colour; the browser draws SVG sharp at any size.
@@ -439,6 +440,7 @@ function controlEvent(activate) {
     } else if (id !== t.focus) {
       Module._sel_control(0, id, t.generation);
     }
+    wakeApp();
   };
 }
 
@@ -477,6 +479,7 @@ function pointer(type) {
     if (type === 5) {
       pressView = null;
       Module._sel_input(5, 0, 0, 0);
+      wakeApp();
       return;
     }
     if (type === 0) pressView = viewOf();
@@ -488,6 +491,7 @@ function pointer(type) {
     const x = ((cx - box.left) * canvas.width) / box.width;
     const y = ((cy - box.top) * canvas.height) / box.height;
     Module._sel_input(type, x, y, 0);
+    wakeApp();
   };
 }
 
@@ -513,8 +517,12 @@ function keepBackEntry() {
   if (!(history.state && history.state.selvarin)) history.pushState({ selvarin: true }, "");
 }
 function browserBack() {
-  if (window.selvarinReady && Module._sel_back()) keepBackEntry();
-  else history.back();
+  if (window.selvarinReady && Module._sel_back()) {
+    keepBackEntry();
+    wakeApp();
+  } else {
+    history.back();
+  }
 }
 
 function keyCode(e) {
@@ -539,6 +547,7 @@ function wireInput() {
       unlockSound();
       keepBackEntry();
       Module._sel_input(type, 0, 0, k);
+      wakeApp();
     });
   }
   const layer = document.getElementById("semantics");
@@ -547,6 +556,7 @@ function wireInput() {
   document.addEventListener("visibilitychange", () => {
     const hidden = document.hidden;
     Module._sel_set_paused(hidden ? 1 : 0);
+    wakeApp();
     for (const list of sounds.values()) for (const a of list) hidden ? a.pause() : a.play().catch(() => {});
   });
   window.addEventListener("resize", resize);
@@ -562,6 +572,7 @@ const portrait = window.matchMedia("(orientation: portrait)");
 function showOrHide() {
   const turned = portrait.matches;
   Module._sel_set_visible(turned ? 0 : 1);
+  wakeApp();
   const layer = document.getElementById("semantics");
   if (layer.inert === turned) return;
   layer.inert = turned;
@@ -656,6 +667,7 @@ async function loadItem(name, ready) {
   try {
     await ready(p);
     p.state = "ready";
+    wakeApp();  // a frame may be waiting for it
   } catch (e) {
     // Offline and not kept yet, or the server is away: ask again a little later. A damaged
     // file is not asked for again (showDamaged has stopped the app).
@@ -776,13 +788,7 @@ async function boot() {
   wireInput();
   Module._sel_start();
   performance.mark("selvarin-started");  // for scripts/measure
-  // While the picture changes the app ticks at the screen's frames; while it stands still a timer
-  // ticks it at the same pace, which spares the browser a frame of its own each time (most of
-  // what the idle menu cost).
-  const tick = () => {
-    if (Module._sel_tick()) requestAnimationFrame(tick);
-    else setTimeout(tick, 1000 / 60);
-  };
+  frameAsked = true;
   requestAnimationFrame(tick);
   showOrHide();
   window.selvarinReady = true;
@@ -796,6 +802,29 @@ async function boot() {
 var Module = {
   locateFile: (path) => versioned(path),
 };
+
+// While the picture changes the app ticks at the screen's frames. While it stands still the app
+// says when it next can change (an animation's next image, a timer), and a timer ticks it then;
+// when nothing is due there is no timer and no frame at all, until something comes from the
+// page: an input, a picture or the texts in, a resize, the page shown again (wakeApp).
+let tickTimer = 0;
+let frameAsked = false;
+function tick() {
+  tickTimer = 0;
+  frameAsked = false;
+  if (Module._sel_tick()) {
+    frameAsked = true;
+    requestAnimationFrame(tick);
+    return;
+  }
+  const ms = Module._sel_next_tick();
+  if (ms >= 0) tickTimer = setTimeout(tick, ms);
+}
+function wakeApp() {
+  if (!window.selvarinReady || frameAsked) return;
+  clearTimeout(tickTimer);
+  tickTimer = setTimeout(tick, 0);
+}
 
 // A damaged file ends the start where it was found; its message is on show.
 boot().catch((e) => { if (!(e instanceof Damaged)) throw e; });

@@ -33,6 +33,13 @@ void AdController::poll() {
   }
 }
 
+bool AdController::pollHasWork() {
+  if (service_.eventsOnTheirWay()) return true;
+  if (interstitial_loaded == 0 && service_.interstitialStatus() == "Ready") return true;
+  if (rewarded_loaded == 0 && service_.rewardedVideoStatus() == "Ready") return true;
+  return bannerPlaced_ && (device_.displayWidth() != placedW_ || device_.displayHeight() != placedH_);
+}
+
 // The bottom centre of the display.
 void AdController::placeBanner() {
   placedW_ = device_.displayWidth();

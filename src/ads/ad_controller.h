@@ -18,6 +18,9 @@ class AdController final : public AdControl {
   // Every frame: the two status polls, then the event records that arrived; a banner already
   // placed follows the display when its size changes (a resized window).
   void poll();
+  // Whether poll() has anything to do: a record on its way, a ready ad not yet counted, a
+  // banner to place again for a new display size.
+  [[nodiscard]] bool pollHasWork();
   void handle(const AdEvent& e);
   // How far up from the bottom edge of the design a banner reaches at the display's size, in
   // design units, when the design is fitted above `fittedAbove` display pixels (0 when the

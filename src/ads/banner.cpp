@@ -32,6 +32,7 @@ void BannerElement::onStep() {
 // The banner's width at the bottom centre, from the design's lower edge to the display's: the
 // part of the banner that the fitted design leaves free, so the box never lies over the app.
 void BannerElement::followBanner() {
+  followed_ = app_.rt.bannerStrip();
   const auto W = static_cast<float>(app_.rt.device().displayWidth());
   const auto H = static_cast<float>(app_.rt.device().displayHeight());
   const Letterbox l = app_.rt.letterbox(W, H);
@@ -46,6 +47,11 @@ void BannerElement::followBanner() {
   y = kDesignHeight + below;
   xscale = app_.ads.bannerWidth() / l.scale / kBannerArea.width;
   yscale = below / kBannerArea.height;
+}
+
+// The strip changes at the end of a frame, after this frame's step: the next one follows it.
+bool BannerElement::stepHasWork() const {
+  return app_.rt.bannerStrip() != followed_ || bannerOnShow() != onShow_;
 }
 
 // A banner takes a strip of the display once it has loaded and while it is not hidden.

@@ -13,6 +13,7 @@ class BannerElement final : public AppElement {
   void onCreate() override;
   void onScreenStart() override;
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override;
   void onTap() override;
   void drawMain(Canvas&) const override {}
   // The banner is a picture drawn by the ad service; a tap on it is the element's. Until one has
@@ -24,6 +25,7 @@ class BannerElement final : public AppElement {
   [[nodiscard]] bool bannerOnShow() const;
   bool onShow_ = false;               // a banner has loaded into the strip
   float placedX_ = 0, placedY_ = 0;  // where the layout put it
+  float followed_ = -1;               // the banner strip its box was last fitted to
 };
 
 }  // namespace sel

@@ -29,6 +29,7 @@ class BannerWatch final : public AdService {
   float bannerWidth() override { return service_.bannerWidth(); }
   float bannerHeight() override { return service_.bannerHeight(); }
   std::vector<AdEvent> takeEvents() override;
+  [[nodiscard]] bool eventsOnTheirWay() const override { return service_.eventsOnTheirWay(); }
 
  private:
   AdService& service_;

@@ -22,10 +22,15 @@ void AppAssembly::start(std::vector<ScreenDef> screens) {
 AdController& AppAssembly::adController() {
   if (!adController_) {
     adController_ = std::make_unique<AdController>(app_.ads, rt_.device());
-    rt_.addDeliverer([this] {
-      adController_->poll();
-      rt_.dialogs().keepClearOfBottom(adController_->bannerStrip(banner_.stripPixels()));
-    });
+    rt_.addDeliverer(
+        [this] {
+          adController_->poll();
+          rt_.dialogs().keepClearOfBottom(adController_->bannerStrip(banner_.stripPixels()));
+        },
+        [this] {
+          return adController_->pollHasWork() ||
+                 rt_.dialogs().bottomKeptClear() != adController_->bannerStrip(banner_.stripPixels());
+        });
     rt_.watchBannerStrip([this] { return banner_.stripPixels(); });
   }
   return *adController_;

@@ -55,6 +55,11 @@ class Dialogs {
   [[nodiscard]] std::optional<Button> focus() const noexcept;
   // The front dialog has come up (an answer before it may still be on its way).
   [[nodiscard]] bool active() const noexcept { return !queue_.empty() && queue_.front().active; }
+  // Nothing waits for the next frame: no answer on its way, no dialog yet to come up, no frame
+  // held by a prompt that has just closed.
+  [[nodiscard]] bool settled() const noexcept {
+    return arrived_.empty() && !holdRestOfFrame_ && (queue_.empty() || queue_.front().active);
+  }
   // Counts the dialogs that have come up.
   [[nodiscard]] std::uint64_t shownCount() const noexcept { return shownCount_; }
   void pointerCancel() noexcept { pressed_.reset(); }
@@ -68,6 +73,7 @@ class Dialogs {
   // The strip along the bottom edge, in design units, that the dialogs keep clear of (where a
   // banner stands); they move up, or are pressed together, to stay above it.
   void keepClearOfBottom(float units) noexcept { bottomInset_ = units; }
+  [[nodiscard]] float bottomKeptClear() const noexcept { return bottomInset_; }
 
   // Parses what was typed into a prompt: an optional sign and digits, blanks around allowed.
   [[nodiscard]] static std::optional<int> parseInteger(std::string_view s) noexcept;

@@ -47,6 +47,10 @@ class Element {
   virtual void onScreenStart() {}
   virtual void onScreenEnd() {}
   virtual void onStep() {}  // every frame, after the frame's input
+  // Whether onStep, run now, could change anything. Most handlers follow the app state and have
+  // nothing left to do once they have run; one that does keeps the loop stepping (engine/rest.h).
+  // An element that overrides onStep says here when it has work.
+  [[nodiscard]] virtual bool stepHasWork() const { return false; }
   virtual void onPress() {}
   virtual void onReleaseOver() {}
   virtual void onReleaseAnywhere() {}

@@ -56,7 +56,7 @@ void Runtime::confirmBackToMenu() {
 void Runtime::frame(const std::vector<InputEvent>& input) {
   ++frames_;
   dialogs_.deliver();
-  for (auto& d : deliverers_) d();
+  for (auto& d : deliverers_) d.deliver();
   handleInput(input);
   const bool held = dialogs_.holdsFrames();
   if (!held) stepAndAnimate();
@@ -452,6 +452,53 @@ void Runtime::applyScreenChange() {
     enter(next);
   }
   pending_.reset();
+}
+
+// --- rest -------------------------------------------------------------------------------------
+
+Due animationDue(const Element& e) noexcept {
+  if (e.sprite == nullptr || e.imageSpeed == 0) return std::nullopt;
+  const auto frames = static_cast<float>(e.sprite->frames);
+  float index = e.imageIndex;
+  const float shown = std::floor(index);
+  for (int n = 1; n < kAnimationHorizon; ++n) {
+    index += e.imageSpeed;
+    if (index >= frames || index < 0 || std::floor(index) != shown) return n;
+  }
+  return kAnimationHorizon;
+}
+
+// A held key repeats its key down every frame; a prompt holds up handlers and animation alike.
+Due Runtime::stepsUntilChange() {
+  if (current_ < 0 || pending_ || !spawned_.empty() || !dialogs_.settled()) return 1;
+  for (const Deliverer& d : deliverers_) {
+    if (d.hasWork && d.hasWork()) return 1;
+  }
+  if (!dialogTakesInput()) {
+    for (int k = 0; k < kKeyCount; ++k) {
+      if (held_[k] && !keyToDialog_[k] && isElementKey(static_cast<Key>(k))) return 1;
+    }
+  }
+  if (dialogs_.holdsFrames()) return std::nullopt;
+  Due due;
+  for (const auto& e : elements_) {
+    if (e->stepHasWork()) return 1;
+    due = sooner(due, animationDue(*e));
+  }
+  return due;
+}
+
+void Runtime::skipSteps(int n) {
+  if (n <= 0) return;
+  frames_ += static_cast<std::uint64_t>(n);
+  if (!dialogs_.holdsFrames()) {
+    for (const auto& e : elements_) {
+      if (e->sprite == nullptr || e->imageSpeed == 0) continue;
+      for (int k = 0; k < n; ++k) (void)e->advanceAnimation();
+    }
+  }
+  pictureChanged_ = false;
+  treeChanged_ = false;
 }
 
 void Runtime::enter(int index) {

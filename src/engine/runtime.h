@@ -35,6 +35,7 @@
 #include "engine/input.h"
 #include "engine/letterbox.h"
 #include "engine/mute.h"
+#include "engine/rest.h"
 #include "engine/semantics.h"
 #include "engine/services.h"
 
@@ -132,7 +133,18 @@ class Runtime {
   [[nodiscard]] bool semanticsChanged() const noexcept { return treeChanged_; }
 
   // Called at step 1 of every frame, after the dialog answers (the ad controller polls here).
-  void addDeliverer(std::function<void()> f) { deliverers_.push_back(std::move(f)); }
+  // `hasWork` says whether it has something to hand over; while it has, the loop keeps stepping.
+  void addDeliverer(std::function<void()> f, std::function<bool()> hasWork = {}) {
+    deliverers_.push_back({std::move(f), std::move(hasWork)});
+  }
+
+  // --- rest (engine/rest.h) ---
+  // How many steps from now the first one is at which anything can differ from the last frame
+  // (1: the very next); nothing when only input can change anything.
+  [[nodiscard]] Due stepsUntilChange();
+  // Counts `n` steps in which nothing can change (fewer than stepsUntilChange() says): the frame
+  // count and every animation move as `n` frames would move them; nothing else runs.
+  void skipSteps(int n);
 
   // The display pixels along the bottom edge that the ad banner takes while it shows (0 when
   // none does); the design is fitted above them. Asked of `source` at the end of every frame,
@@ -169,7 +181,11 @@ class Runtime {
   std::string menu_;
   std::vector<std::unique_ptr<Element>> elements_;
   std::vector<std::unique_ptr<Element>> spawned_;
-  std::vector<std::function<void()>> deliverers_;
+  struct Deliverer {
+    std::function<void()> deliver;
+    std::function<bool()> hasWork;
+  };
+  std::vector<Deliverer> deliverers_;
   std::function<float()> bannerStripSource_;
   float bannerStrip_ = 0;
   DrawList drawList_;

@@ -100,6 +100,10 @@ class AdService {
   [[nodiscard]] virtual float bannerHeight() = 0;
   // Event records that arrived since the last call, oldest first.
   [[nodiscard]] virtual std::vector<AdEvent> takeEvents() = 0;
+  // Whether a record waits to be taken or a load is under way that will send one: while so, the
+  // app keeps stepping to hear of it. A service whose records come from outside the app's loop
+  // wakes the loop itself when one arrives.
+  [[nodiscard]] virtual bool eventsOnTheirWay() const { return false; }
 };
 
 // Answers every operation and does nothing: the app runs as without ads.

@@ -59,8 +59,10 @@ void KokologyStoryControl::onCreate() {
 }
 
 void KokologyStoryControl::onStep() {
-  if (app_.state.soal > kKokologyStories) app_.rt.goToScreen(screen::kKokologyResult);
+  if (stepHasWork()) app_.rt.goToScreen(screen::kKokologyResult);
 }
+
+bool KokologyStoryControl::stepHasWork() const { return app_.state.soal > kKokologyStories; }
 
 void KokologyStoryControl::drawOverlay(Canvas& c) const {
   const int soal = app_.state.soal;
@@ -90,9 +92,9 @@ KokologyAnswerButton::KokologyAnswerButton(App& app, int number)
 }
 
 // Past the last story every button stands, as on a story of four answers.
-void KokologyAnswerButton::showIfAnswered() {
+bool KokologyAnswerButton::answered() const {
   const KokologyStory* s = kokologyStory(app_.state.soal);
-  visible = !s || static_cast<int>(s->answers.size()) >= number_;
+  return !s || static_cast<int>(s->answers.size()) >= number_;
 }
 
 void KokologyAnswerButton::onReleaseOver() {

@@ -30,6 +30,7 @@ class KokologyStoryControl final : public TestControl {
   explicit KokologyStoryControl(App& app) : TestControl("KokologyStoryControl", app) {}
   void onCreate() override;
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override;
   void drawOverlay(Canvas& c) const override;
   [[nodiscard]] ElementSemantics semantics() const override;
 };
@@ -41,11 +42,13 @@ class KokologyAnswerButton final : public TouchElement {
   KokologyAnswerButton(App& app, int number);
   void onScreenStart() override { showIfAnswered(); }
   void onStep() override { showIfAnswered(); }
+  [[nodiscard]] bool stepHasWork() const override { return visible != answered(); }
   void onReleaseOver() override;
   void drawOverlay(Canvas& c) const override;
 
  private:
-  void showIfAnswered();
+  void showIfAnswered() { visible = answered(); }
+  [[nodiscard]] bool answered() const;
   int number_;
 };
 

@@ -65,9 +65,19 @@ NeighbourLink::NeighbourLink(App& app, int dimension)
   sprite = &sel::sprite("spr_neighbour_chip");
 }
 
+std::string NeighbourLink::wantedLabel() const {
+  if (!isThin(dimensionClarity(app_.state, dimension_))) return {};
+  return neighbourType(typeOfCounters(app_.state), dimension_);
+}
+
 void NeighbourLink::refresh() {
-  visible = isThin(dimensionClarity(app_.state, dimension_));
-  setLabel(visible ? neighbourType(typeOfCounters(app_.state), dimension_) : std::string());
+  setLabel(wantedLabel());
+  visible = !label().empty();
+}
+
+bool NeighbourLink::stepHasWork() const {
+  const std::string wanted = wantedLabel();
+  return wanted != label() || visible == wanted.empty();
 }
 
 void NeighbourLink::onReleaseOver() {

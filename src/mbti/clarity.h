@@ -59,6 +59,7 @@ class NeighbourLink final : public TouchElement {
   NeighbourLink(App& app, int dimension);
   void onScreenStart() override { refresh(); }
   void onStep() override { refresh(); }
+  [[nodiscard]] bool stepHasWork() const override;
   void onReleaseOver() override;
   // In the late pass, above the sheet the result panel lays under the bars in that pass.
   void drawMain(Canvas&) const override {}
@@ -69,6 +70,7 @@ class NeighbourLink final : public TouchElement {
   // Whether it stands and which type it names follow the counters (the counter prompt may
   // change them): the one thing it does every frame.
   void refresh();
+  [[nodiscard]] std::string wantedLabel() const;  // empty while it does not stand
   int dimension_;
 };
 

@@ -29,8 +29,10 @@ void MbtiTestControl::onCreate() {
 void MbtiTestControl::onScreenEnd() { app_.rt.stopSound(kSndTestMusic); }
 
 void MbtiTestControl::onStep() {
-  if (app_.state.soal > kMbtiItems) app_.rt.goToScreen(screen::kMbtiResult);
+  if (stepHasWork()) app_.rt.goToScreen(screen::kMbtiResult);
 }
+
+bool MbtiTestControl::stepHasWork() const { return app_.state.soal > kMbtiItems; }
 
 void MbtiTestControl::drawLate(Canvas& c) const {
   c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(app_.state.soal),
@@ -121,6 +123,12 @@ std::string MbtiResultPanel::letters() const {
 void MbtiResultPanel::onStep() {
   derive();
   if (page_ == MbtiPage::Characteristics) placeTemperamentInfoPanel(app_, panelPlaced_);
+}
+
+bool MbtiResultPanel::stepHasWork() const {
+  const std::string type = typeOfCounters(app_.state);
+  if (type != letters() || (app_.state.play == 1 && app_.state.hasil != type)) return true;
+  return page_ == MbtiPage::Characteristics && temperamentInfoPanelDue(app_, panelPlaced_);
 }
 
 // The split of each dimension, beside its two lines, under the lines' own pass.

@@ -18,6 +18,7 @@ class MbtiTestControl final : public TestControl {
   void onCreate() override;
   void onScreenEnd() override;
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override;
   void drawLate(Canvas& c) const override;
   [[nodiscard]] ElementSemantics semantics() const override;
 };
@@ -56,6 +57,7 @@ class MbtiResultPanel final : public ResultElement {
       : ResultElement("MbtiResultPanel", app, BackOn::Release), page_(page) {}
   void onScreenStart() override { derive(); }
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override;
   void drawLate(Canvas& c) const override;
   void drawOverlay(Canvas& c) const override;
   [[nodiscard]] std::string letters() const;

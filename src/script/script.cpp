@@ -222,11 +222,11 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
       {"wait N",
        [](Args a, std::string&) { return a.size() == 1 && intInRange(a[0], 0, INT32_MAX); },
        [](R& r, Args a) {
+         // As a resting loop runs them: frames in which nothing can change are only counted.
          const int n = std::stoi(a[0]);
-         for (int k = 0; k < n; ++k) {
-           r.session_.frame(r.queued_);
-           r.queued_.clear();
-         }
+         if (n == 0) return std::string();
+         r.session_.elapse(n, r.queued_);
+         r.queued_.clear();
          return std::string();
        }},
       {"tap ELEMENT", selector, [](R& r, Args a) { return r.pointer(a, true, true); }},
@@ -253,11 +253,13 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
                         : a[0] == "no"  ? Dialogs::Button::No
                                         : Dialogs::Button::Cancel;
          std::string why;
+         r.session_.touch();
          return r.session_.rt.dialogs().answer(b, &why) ? "" : "cannot answer " + a[0] + ": " + why;
        }},
       {"enter TEXT", one,
        [](R& r, Args a) {
          std::string why;
+         r.session_.touch();
          return r.session_.rt.dialogs().enter(a[0], &why) ? "" : "cannot enter " + inQuotes(a[0]) + ": " + why;
        }},
       {"set FIELD VALUE",
@@ -270,6 +272,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
        },
        [](R& r, Args a) {
          AppState& st = r.session_.app.state;
+         r.session_.touch();
          if (a[0] == "hasil") {
            st.hasil = a[1];
          } else {

@@ -24,6 +24,14 @@ class Session {
   // One frame with these events; a click sound played once lasts one frame.
   void frame(const std::vector<InputEvent>& input = {});
   void frames(int n);
+  // `n` frames of logic time as a resting loop spends them: the first with these events, and of
+  // the others only those in which something can change run; the rest are counted.
+  void elapse(int n, const std::vector<InputEvent>& input = {});
+  // Something was changed from outside between frames (a dialog answered, a field set): the
+  // next frame runs, as for input.
+  void touch() noexcept { touched_ = true; }
+
+  std::uint64_t framesRun = 0;  // frames that ran in full; elapse() counts the others only
 
   RecordingAudio audio;
   RecordingBrowser browser;
@@ -37,6 +45,7 @@ class Session {
 
  private:
   bool started_ = false;
+  bool touched_ = false;
 };
 
 }  // namespace sel

@@ -48,7 +48,7 @@ ShareButton::ShareButton(App& app, CardMaker maker)
   setLabel("Bagikan");
 }
 
-void ShareButton::onStep() { visible = maker_.ready && maker_.ready(app_); }
+void ShareButton::onStep() { visible = ready(); }
 
 // A file the platform kept is named in a message; a share sheet or a download speaks for
 // itself.

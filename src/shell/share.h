@@ -29,10 +29,12 @@ class ShareButton final : public TouchElement {
   ShareButton(App& app, CardMaker maker);
   void onScreenStart() override { onStep(); }
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override { return visible != ready(); }
   void onReleaseOver() override;
   void drawLate(Canvas& c) const override;
 
  private:
+  [[nodiscard]] bool ready() const { return maker_.ready && maker_.ready(app_); }
   CardMaker maker_;
 };
 

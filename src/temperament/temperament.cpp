@@ -30,8 +30,10 @@ void TemperamentTestControl::onCreate() {
 void TemperamentTestControl::onScreenEnd() { app_.rt.stopSound(kSndTestMusic); }
 
 void TemperamentTestControl::onStep() {
-  if (app_.state.soal > kTemperamentItems) app_.rt.goToScreen(screen::kTemperamentResult);
+  if (stepHasWork()) app_.rt.goToScreen(screen::kTemperamentResult);
 }
+
+bool TemperamentTestControl::stepHasWork() const { return app_.state.soal > kTemperamentItems; }
 
 void TemperamentTestControl::drawLate(Canvas& c) const {
   c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(app_.state.soal),
@@ -81,6 +83,12 @@ void TemperamentResultPanel::pick() {
   AppState& st = app_.state;
   const std::string_view w = strictWinner(st.jwbA, st.jwbB, st.jwbC, st.jwbD);
   if (!w.empty()) st.hasil = std::string(w);
+}
+
+bool TemperamentResultPanel::stepHasWork() const {
+  const AppState& st = app_.state;
+  const std::string_view w = strictWinner(st.jwbA, st.jwbB, st.jwbC, st.jwbD);
+  return !w.empty() && st.hasil != w;
 }
 
 std::array<int, 4> temperamentCounts(const AppState& st) noexcept { return {st.jwbA, st.jwbB, st.jwbC, st.jwbD}; }

@@ -20,6 +20,7 @@ class TemperamentTestControl final : public TestControl {
   void onCreate() override;
   void onScreenEnd() override;
   void onStep() override;
+  [[nodiscard]] bool stepHasWork() const override;
   void drawLate(Canvas& c) const override;
 };
 
@@ -58,6 +59,7 @@ class TemperamentResultPanel final : public ResultElement {
   explicit TemperamentResultPanel(App& app) : ResultElement("TemperamentResultPanel", app, BackOn::Press) {}
   void onScreenStart() override { pick(); }
   void onStep() override { pick(); }
+  [[nodiscard]] bool stepHasWork() const override;
   void drawMain(Canvas& c) const override;
 
  private:

@@ -119,8 +119,12 @@ TemperamentInfoPanel::TemperamentInfoPanel() : Element("TemperamentInfoPanel") {
   sprite = &sel::sprite("spr_temperament_info");
 }
 
+bool temperamentInfoPanelDue(const App& app, bool placed) {
+  return !placed && findTemperamentDescription(app.state.hasil);
+}
+
 void placeTemperamentInfoPanel(App& app, bool& placed) {
-  if (placed || !findTemperamentDescription(app.state.hasil)) return;
+  if (!temperamentInfoPanelDue(app, placed)) return;
   placed = true;
   app.rt.spawn(std::make_unique<TemperamentInfoPanel>(), kDesignWidth / 2, kDesignHeight / 2);
 }

@@ -34,6 +34,8 @@ class TemperamentInfoPanel final : public Element {
 // temperament. The page's result element calls it every frame; `placed` is its own flag, so
 // each visit of the page places the panel once.
 void placeTemperamentInfoPanel(App& app, bool& placed);
+// Whether placeTemperamentInfoPanel would place it now.
+[[nodiscard]] bool temperamentInfoPanelDue(const App& app, bool placed);
 
 // Layout of the pages.
 inline constexpr float kPageStep = 60;

@@ -1,6 +1,7 @@
 // What the web app costs while nobody touches it, on an emulated mid-range phone (4x CPU
-// slowdown): the main thread's busy time per second on the idle menu, beside a static page of
-// the same size, in one run. A measurement, not a test. Usage: node idle_cost.mjs SITE_DIR [SECONDS]
+// slowdown): the main thread's busy time per second on the menu at rest (every picture in, no
+// request in flight for 2 s), beside a static page of the same size, in one run. A measurement,
+// not a test. Usage: node idle_cost.mjs SITE_DIR [SECONDS]
 import { launchChromium, serveSite } from "./site.mjs";
 import { resolve } from "node:path";
 
@@ -18,6 +19,9 @@ async function busy(url, ready) {
   const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
                                              isMobile: true, hasTouch: true, serviceWorkers: "block" });
   const page = await context.newPage();
+  let inFlight = 0, lastRequest = Date.now();
+  page.on("request", () => { inFlight++; lastRequest = Date.now(); });
+  for (const done of ["requestfinished", "requestfailed"]) page.on(done, () => { inFlight--; lastRequest = Date.now(); });
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
   await page.goto(url);
@@ -26,6 +30,8 @@ async function busy(url, ready) {
   // Idle is after the pictures a user meets later have come in the background.
   await page.waitForFunction(() => typeof pictures === "undefined" ||
                                    [...pictures.values()].every((p) => p.state === "ready"), null, { timeout: 60000 });
+  // At rest: nothing asked of the network for two seconds.
+  for (let k = 0; k < 300 && (inFlight > 0 || Date.now() - lastRequest < 2000); k++) await page.waitForTimeout(100);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
   const metric = async () => (await cdp.send("Performance.getMetrics")).metrics.find((m) => m.name === "TaskDuration").value;
   const before = await metric();
@@ -38,7 +44,7 @@ async function busy(url, ready) {
 
 const app = await busy(base, (p) => p.waitForFunction(() => window.selvarinReady === true, null, { timeout: 20000 }));
 const still = await busy(base + "peer.html", async () => {});
-console.log(`idle menu, emulated phone at 4x CPU slowdown, ${seconds} s: the app keeps the main thread busy ` +
+console.log(`menu at rest, emulated phone at 4x CPU slowdown, ${seconds} s: the app keeps the main thread busy ` +
             `${app.toFixed(1)} ms per second; a static page ${still.toFixed(1)} ms per second`);
 await browser.close();
 server.close();

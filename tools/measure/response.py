@@ -169,7 +169,8 @@ def press_latency(x, win, px, py, box, presses, away):
 
 def open_latency(x, win, bx, by, times, env):
     """Milliseconds from a release over the menu's MBTI button to the test's first picture (its
-    intro message in the middle of the window); then back to the menu (Return, BackSpace, YA)."""
+    intro message in the middle of the window); then back to the menu (Return, BackSpace, Tab to
+    YA, Return)."""
     out = []
     box = (W // 2 - 100, H // 2 - 40, 200, 80)
     for _ in range(times):
@@ -184,7 +185,7 @@ def open_latency(x, win, bx, by, times, env):
                 out.append((time.perf_counter() - t0) * 1000)
                 break
         time.sleep(0.6)
-        for k in ("Return", "BackSpace", "Return"):
+        for k in ("Return", "BackSpace", "Tab", "Return"):
             subprocess.run(["xdotool", "key", "--window", str(win), k], check=True, env=env)
             time.sleep(0.6)
         time.sleep(1)

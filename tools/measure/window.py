@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""What the app costs in a real window: CPU per second and resident memory of the app under Xvfb,
-driven by xdotool as a user would, beside Chromium showing a static page in a window of the same
-size, in one run. Usage: window.py BUILD_DIR [SECONDS]
+"""What the app costs in a real window: CPU per second, wakeups per second and resident memory of
+the app under Xvfb, driven by xdotool as a user would, beside Chromium showing a static page in a
+window of the same size, in one run. CPU is the threads' own run time (/proc/.../schedstat, in
+nanoseconds); a wakeup is a context switch of any of the threads (voluntary or not). The app
+runs twice: with SDL's dummy audio driver, whose thread mixes the music in real time as a sound
+card's would, and with no audio device at all, which shows what the rest of the app costs.
+Usage: window.py BUILD_DIR [SECONDS]
 The X display is SELVARIN_MEASURE_DISPLAY (default :71)."""
 import os
 import shutil
@@ -10,38 +14,12 @@ import sys
 import tempfile
 import time
 
-TICK = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    """User and system time of the process and its threads, in seconds."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK
-
-
 def rss_mib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith("VmRSS:"):
                 return int(line.split()[1]) / 1024
     return 0.0
-
-
-def tree_cpu(pid):
-    """CPU of a process and all its children (Chromium runs several)."""
-    total = 0.0
-    try:
-        out = subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split()
-    except OSError:
-        out = []
-    for child in out:
-        total += tree_cpu(int(child))
-    try:
-        total += cpu_seconds(pid)
-    except OSError:
-        pass
-    return total
 
 
 def tree_rss(pid):
@@ -55,11 +33,63 @@ def tree_rss(pid):
     return total
 
 
-def cpu_share(pid, seconds, tree=False):
-    measure = tree_cpu if tree else cpu_seconds
-    before, start = measure(pid), time.monotonic()
-    time.sleep(seconds)
-    return (measure(pid) - before) / (time.monotonic() - start) * 100
+def descendants(pid):
+    out = [pid]
+    for child in subprocess.run(["pgrep", "-P", str(pid)], capture_output=True, text=True).stdout.split():
+        out += descendants(int(child))
+    return out
+
+
+def threads(pid, tree=False):
+    """{(pid, tid): (name, run nanoseconds, context switches)} of the process (and its children)."""
+    found = {}
+    for p in descendants(pid) if tree else [pid]:
+        try:
+            tids = os.listdir(f"/proc/{p}/task")
+        except OSError:
+            continue
+        for tid in tids:
+            try:
+                with open(f"/proc/{p}/task/{tid}/schedstat") as f:
+                    ns = int(f.read().split()[0])
+                with open(f"/proc/{p}/task/{tid}/status") as f:
+                    status = dict(line.split(":", 1) for line in f if ":" in line)
+                switches = int(status["voluntary_ctxt_switches"]) + int(status["nonvoluntary_ctxt_switches"])
+                found[(p, tid)] = (status["Name"].strip(), ns, switches)
+            except (OSError, KeyError, ValueError):
+                continue
+    return found
+
+
+class Reading:
+    """CPU (% of a core) and wakeups per second over a stretch, in all and per thread name."""
+
+    def __init__(self, pid, seconds, tree=False):
+        before, start = threads(pid, tree), time.monotonic()
+        time.sleep(seconds)
+        after, took = threads(pid, tree), time.monotonic() - start
+        self.cpu, self.wakeups, self.by_name = 0.0, 0.0, {}
+        for key, (name, ns, sw) in after.items():
+            _, ns0, sw0 = before.get(key, (name, 0, 0))
+            cpu, wake = (ns - ns0) / 1e9 / took * 100, (sw - sw0) / took
+            self.cpu += cpu
+            self.wakeups += wake
+            c, w = self.by_name.get(name, (0.0, 0.0))
+            self.by_name[name] = (c + cpu, w + wake)
+        self.main = self.by_name.get("selvarin", (0.0, 0.0))
+
+    def audio(self):
+        """What SDL's audio threads took ("SDLAudioP..." and the like)."""
+        c = sum(v[0] for k, v in self.by_name.items() if k.startswith("SDLAudio"))
+        w = sum(v[1] for k, v in self.by_name.items() if k.startswith("SDLAudio"))
+        return c, w
+
+    def line(self, what, split=True):
+        ac, aw = self.audio()
+        out = f"  {what:27s} {self.cpu:5.2f} % of a core, {self.wakeups:5.1f} wakeups/s"
+        if split:
+            out += f" (main thread {self.main[0]:.2f} %, {self.main[1]:.1f}/s; audio thread {ac:.2f} %, {aw:.1f}/s)"
+        return out
 
 
 def xdo(*args):
@@ -88,6 +118,27 @@ def key(win, name):
     xdo("key", "--window", win, name)
 
 
+def still_screens(build, env, seconds):
+    """The menu, then a still MBTI item with its intro gone: a reading of each."""
+    app = subprocess.Popen([os.path.join(build, "selvarin"), "--no-ads"], env=env)
+    try:
+        win = window_of(app.pid, "SELVARIN")
+        xdo("windowmove", win, "0", "0")
+        time.sleep(3)  # the splash ends and the menu stands
+        menu = Reading(app.pid, seconds)
+        menu_rss = rss_mib(app.pid)
+        click(win, 1010, 480)  # MBTI
+        time.sleep(0.5)
+        key(win, "Return")  # the intro message
+        time.sleep(1)
+        still = Reading(app.pid, seconds)
+        return app, win, menu, menu_rss, still
+    except BaseException:
+        app.terminate()
+        app.wait()
+        raise
+
+
 def main():
     build = sys.argv[1]
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
@@ -101,18 +152,14 @@ def main():
     env.pop("SDL_RENDER_DRIVER", None)
     os.environ["DISPLAY"] = display
     time.sleep(1)
-    app = subprocess.Popen([os.path.join(build, "selvarin"), "--no-ads"], env=env)
+    # Without any audio device the app runs silent: no audio thread at all.
+    print("reading the app without audio ...", file=sys.stderr)
+    silent, _, silent_menu, _, silent_still = still_screens(build, dict(env, SDL_AUDIODRIVER="none"), seconds)
+    silent.terminate()
+    silent.wait()
+    print("reading the app with dummy audio, then three tours ...", file=sys.stderr)
+    app, win, menu, menu_rss, still = still_screens(build, env, seconds)
     try:
-        win = window_of(app.pid, "SELVARIN")
-        xdo("windowmove", win, "0", "0")
-        time.sleep(3)  # the splash ends and the menu stands
-        menu_cpu = cpu_share(app.pid, seconds)
-        menu_rss = rss_mib(app.pid)
-        click(win, 1010, 480)  # MBTI
-        time.sleep(0.5)
-        key(win, "Return")  # the intro message
-        time.sleep(1)
-        still_cpu = cpu_share(app.pid, seconds)
         # Every kind of screen, three times over: Space along the tests and results, the arrows
         # of the info tour, then Back to the menu and into the MBTI test again.
         peak, after = rss_mib(app.pid), []
@@ -130,6 +177,8 @@ def main():
             after.append(rss_mib(app.pid))
             key(win, "BackSpace")
             time.sleep(0.5)
+            key(win, "Tab")     # the question starts on TIDAK
+            time.sleep(0.2)
             key(win, "Return")  # YA: back to the menu
             time.sleep(1)
             click(win, 1010, 480)
@@ -156,7 +205,8 @@ def main():
         browser = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(6)
-            chrome_cpu = cpu_share(browser.pid, seconds, tree=True)
+            chrome = Reading(browser.pid, seconds, tree=True)
+            chrome_cpu = chrome.cpu
             chrome_rss = tree_rss(browser.pid)
         finally:
             browser.terminate()
@@ -167,13 +217,16 @@ def main():
     xvfb.wait()
     shutil.rmtree(pictures, ignore_errors=True)
 
-    print(f"real window 1280 x 720 under Xvfb, {seconds:.0f} s per reading")
-    print(f"  animated menu:          {menu_cpu:5.1f} % of a core, {menu_rss:5.1f} MiB resident")
-    print(f"  still MBTI test screen: {still_cpu:5.1f} % of a core")
-    print(f"  every kind of screen:   {peak:5.1f} MiB resident at most; after each of three tours "
+    print(f"real window 1280 x 720 under Xvfb, --no-ads, {seconds:.0f} s per reading")
+    print(menu.line("menu (dummy audio):") + f", {menu_rss:.1f} MiB resident")
+    print(still.line("still MBTI item (dummy):"))
+    print(silent_menu.line("menu (no audio):"))
+    print(silent_still.line("still MBTI item (no audio):"))
+    print(f"  every kind of screen:       {peak:5.1f} MiB resident at most; after each of three tours "
           + ", ".join(f"{a:.1f}" for a in after) + " MiB")
     if chrome_cpu is not None:
-        print(f"  Chromium, static page:  {chrome_cpu:5.1f} % of a core, {chrome_rss:5.1f} MiB resident (all processes)")
+        print(chrome.line("Chromium, static page:", split=False) +
+              f" (all processes), {chrome_rss:.1f} MiB resident")
 
 
 if __name__ == "__main__":

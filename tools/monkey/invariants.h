@@ -35,6 +35,7 @@ class AdTap final : public AdService {
   float bannerWidth() override { return inner_.bannerWidth(); }
   float bannerHeight() override { return inner_.bannerHeight(); }
   std::vector<AdEvent> takeEvents() override;
+  [[nodiscard]] bool eventsOnTheirWay() const override { return !injected_.empty() || inner_.eventsOnTheirWay(); }
 
   void inject(AdEvent e) { injected_.push_back(std::move(e)); }
 

@@ -1,5 +1,6 @@
 #include "monkey/monkey.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <unordered_set>
 
 #include "content/content.h"
+#include "engine/rest.h"
 #include "info/info.h"
 #include "kokology/kokology.h"
 #include "mbti/clarity.h"
@@ -426,6 +428,9 @@ class Monkey {
   }
 
   Logged& log(Act a) {
+    // Whatever the monkey does besides running frames may change what the next frame shows
+    // (a dialog answered from outside, a window resized): that frame runs.
+    if (a != Act::Frames) touched_ = true;
     Logged& l = recent_[event_ % kRecent];
     l = Logged{};
     l.index = event_;
@@ -804,10 +809,28 @@ class Monkey {
     if (chance(diligent_ ? 0.92 : 0.7)) runFrames(1);
   }
 
+  // As the resting loop runs them: the frames in which nothing can change are only counted,
+  // the others run and are checked.
   void runFrames(int n) {
     Logged& l = recent_[event_ % kRecent];
     if (l.index != event_) log(Act::Frames);
-    for (int k = 0; k < n && !failure_ && !paused_; ++k) {
+    if (failure_ || paused_) return;
+    const auto due = [this]() -> Due {
+      const World& w = *world_;
+      if (touched_ || !queued_.empty() || w.audio.oneShotsPlaying() || (options_.ads && w.sim.eventsOnTheirWay())) {
+        return 1;
+      }
+      return rt().stepsUntilChange();
+    };
+    const auto skip = [this](int k) {
+      World& w = *world_;
+      rt().skipSteps(k);
+      w.sim.setDisplay(winW_, winH_);
+      for (int s = 0; options_.ads && s < k; ++s) w.sim.advance(FrameClock::kStep);
+      frames_ += static_cast<std::uint64_t>(k);
+      recent_[event_ % kRecent].frames += k;
+    };
+    const auto step = [this] {
       World& w = *world_;
       w.sim.setDisplay(winW_, winH_);
       if (options_.ads) w.sim.advance(FrameClock::kStep);
@@ -815,10 +838,23 @@ class Monkey {
       w.audio.endOneShots();
       rt().frame(queued_);
       queued_.clear();
+      touched_ = false;
       overlayChanged();
       ++frames_;
       ++recent_[event_ % kRecent].frames;
       afterFrame();
+    };
+    // The loop of runDueSteps, with a stop at the frame where an invariant broke.
+    for (int left = n; left > 0 && !failure_;) {
+      const Due d = due();
+      const int idle = std::min(d ? *d - 1 : left, left);
+      if (idle > 0) {
+        skip(idle);
+        left -= idle;
+      } else {
+        step();
+        --left;
+      }
     }
   }
 
@@ -1166,6 +1202,7 @@ class Monkey {
   std::array<Logged, kRecent> recent_{};
   std::uint64_t event_ = 0;
   std::uint64_t frames_ = 0;
+  bool touched_ = true;  // something besides frames happened since the last frame
   std::optional<MonkeyFailure> failure_;
 
   // The window and what the user holds in it.

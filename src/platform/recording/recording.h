@@ -17,6 +17,7 @@ class RecordingAudio final : public Audio {
   [[nodiscard]] bool isPlaying(std::string_view sound) const override;
   // A sound played once counts as playing until the next frame ends it.
   void endOneShots();
+  [[nodiscard]] bool oneShotsPlaying() const noexcept { return !oneShots_.empty(); }
 
   struct Call {
     std::string op;  // "play", "loop", "stop"
@@ -74,6 +75,7 @@ class RecordingAdService final : public AdService {
   float bannerWidth() override { return bannerW; }
   float bannerHeight() override { return bannerH; }
   std::vector<AdEvent> takeEvents() override;
+  [[nodiscard]] bool eventsOnTheirWay() const override { return !pending.empty(); }
 
   std::vector<std::string> calls;
   std::vector<AdEvent> pending;

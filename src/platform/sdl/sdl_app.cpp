@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +61,30 @@ bool onlySoftwareGl() {
 #endif
 }
 
+// SDL turns SIGINT and SIGTERM into a quit event from a signal handler of its own, but that does
+// not wake a loop that waits for events without a timeout, so such a loop never quits. The two
+// signals go to a thread of ours instead: blocked in this thread before any other starts (every
+// thread after inherits the mask), waited for there and handed over as a quit event, which
+// wakes the waiting loop. Before SDL's events start or after they end, a signal ends the process.
+void quitOnSignals() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::thread([set] {
+    int sig = 0;
+    while (sigwait(&set, &sig) == 0) {
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      if (SDL_PushEvent(&e) < 0) _exit(128 + sig);
+    }
+  }).detach();
+#endif
+}
+
 }  // namespace
 
 // --- the window -------------------------------------------------------------------------------
@@ -68,6 +95,7 @@ SdlDisplay::SdlDisplay() {
   // software renderer, with the window's pixels kept in memory rather than in a GL texture.
   const bool software = !isPhone() && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && onlySoftwareGl();
   if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  quitOnSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error_ = std::string("cannot start SDL: ") + SDL_GetError();
     return;

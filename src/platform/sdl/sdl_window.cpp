@@ -1,8 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <chrono>
+#include <cmath>
 #include <optional>
-#include <thread>
 
 #include "engine/damage.h"
 
@@ -54,14 +53,18 @@ WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, c
   keepsPicture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// Logic runs at 60 steps a second by the clock; between steps the loop sleeps until the next
-// step is due or an event comes, and a picture is drawn only when something in it changed.
+// Logic runs at 60 steps a second of logic time, but only the steps in which something can
+// change are run: the loop sleeps until the next of them is due or an event comes, and counts
+// the steps it slept through on waking. An event runs its step at once rather than at the next
+// tick, unless the step before it already ran early. A picture is drawn only when something in
+// it changed.
 int WindowedApp::run() {
   FrameClock clock;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_) {
     pumpEvents();
+    if (quit_) break;
     if (paused_) {
       SDL_WaitEvent(nullptr);
       clock.reset();
@@ -69,26 +72,34 @@ int WindowedApp::run() {
       continue;
     }
     const Uint64 now = SDL_GetPerformanceCounter();
-    const int steps = clock.advance(static_cast<double>(now - last) / freq);
+    int steps = clock.advance(static_cast<double>(now - last) / freq);
     last = now;
-    for (int k = 0; k < steps; ++k) logicFrame();
+    if (steps == 0 && woken_ && clock.stepEarly()) steps = 1;
+    elapse(steps, FrameClock::kMaxStepsAtOnce);
     present();
-    waitForStep(clock, last);
+    sleep(clock, last);
   }
   return 0;
 }
 
-// Until the next step is due, counted from `since`, or until an event arrives (it stays in the
-// queue for the next turn). The last fraction of a millisecond is slept precisely, so that the
-// steps come one at a time and on time.
-void WindowedApp::waitForStep(const FrameClock& clock, Uint64 since) {
+// Until the next step that is due, counted from `since`, or until an event arrives (it stays in
+// the queue for the next turn); with nothing due, until an event. An event that could not run
+// its step early waits for the moment it may.
+void WindowedApp::sleep(const FrameClock& clock, Uint64 since) {
+  double until = 0;
+  if (woken_) {
+    until = clock.untilEarlyStep();
+  } else if (const Due due = stepsUntilChange()) {
+    until = clock.untilNextStep() + (*due - 1) * FrameClock::kStep;
+  } else {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const auto left = [&] {
-    return clock.untilNextStep() - static_cast<double>(SDL_GetPerformanceCounter() - since) / freq;
-  };
-  const int ms = static_cast<int>(left() * 1000);
-  if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 1) return;
-  if (const double rest = left(); rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+  const double left = until - static_cast<double>(SDL_GetPerformanceCounter() - since) / freq;
+  // Rounded up: a wake a little late finds its step due, one a little early would sleep again.
+  const int ms = static_cast<int>(std::ceil(left * 1000));
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 
 void WindowedApp::pumpEvents() {
@@ -101,6 +112,44 @@ void WindowedApp::frames(int n) {
   present();
 }
 
+// The input that came goes to the last of the steps: it arrived after the others were due.
+void WindowedApp::elapse(int steps, int maxFull) {
+  if (steps <= 0 || paused_) return;
+  std::vector<InputEvent> arrived;
+  arrived.swap(input_);
+  const bool woken = woken_ || !arrived.empty();
+  woken_ = false;
+  const auto skip = [this](int n) {
+    if (rt_) rt_->skipSteps(n);
+    if (!adsOn_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    simulated_.setDisplay(w, h);
+    for (int k = 0; k < n; ++k) simulated_.advance(FrameClock::kStep);
+  };
+  const int before = woken ? steps - 1 : steps;
+  const int ran = runDueSteps(before, [this] { return stepsUntilChange(); }, skip, [this] { logicFrame(); }, maxFull);
+  if (!woken) return;
+  input_.insert(input_.end(), arrived.begin(), arrived.end());
+  if (ran < maxFull) logicFrame();
+  woken_ = !input_.empty();
+}
+
+// Nothing stalls here: every step that is due runs.
+void WindowedApp::rest(int n) {
+  elapse(n, n);
+  present();
+}
+
+// The app's own answer, and the window's: an event waiting for its step, an ad load under way or
+// a record to hand over.
+Due WindowedApp::stepsUntilChange() {
+  if (!rt_) return std::nullopt;
+  if (woken_ || !input_.empty()) return 1;
+  const Due app = rt_->stepsUntilChange();
+  return adsOn_ && simulated_.eventsOnTheirWay() ? Due{1} : app;
+}
+
 // The ad service learns the display's size before the frame, so that the controller can place
 // the banner for it.
 void WindowedApp::logicFrame() {
@@ -110,6 +159,7 @@ void WindowedApp::logicFrame() {
   if (adsOn_) simulated_.advance(FrameClock::kStep);
   if (rt_) rt_->frame(input_);
   input_.clear();
+  woken_ = false;
   overlayChanged();
   audio_.idle();
 }
@@ -241,6 +291,8 @@ void WindowedApp::pointer(InputEvent::Type type, float wx, float wy) {
 // Touch arrives as finger events; SDL's mouse events made from them (and its touches made from
 // the mouse) are left out, so that each touch counts once. One finger plays at a time.
 void WindowedApp::handle(const SDL_Event& e) {
+  // Any event may change something (a resize moves the banner): its step runs.
+  woken_ = true;
   if (toInterstitial(e)) return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;

@@ -1,7 +1,8 @@
 #pragma once
-// The app in an SDL window: real SDL events in, frames out. The run loop steps the logic at 60
-// frames per second by the clock; a test drives the same object with pushed SDL events and
-// frames of its own (the SDL-event harness).
+// The app in an SDL window: real SDL events in, frames out. The run loop keeps the logic to 60
+// frames per second of logic time, and sleeps through the frames in which nothing can change
+// (engine/rest.h); a test drives the same object with pushed SDL events and frames of its own
+// (the SDL-event harness), or through the same resting path with rest().
 // Implements: mouse (left button), touch (the first finger), keys, window resize, minimise and
 // restore, the app going to the background; result cards kept as PNGs (sdl_share.h); the simulated ad service's layer above the app and
 // its interstitial, which takes every touch and the Back key while it is up.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/frame_clock.h"
+#include "engine/rest.h"
 #include "engine/runtime.h"
 #include "engine/services.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -46,6 +48,11 @@ class WindowedApp {
   // the picture, presented if it changed.
   void pumpEvents();
   void frames(int n);
+  // `n` steps of logic time as the run loop spends them (only those in which something can
+  // change run; the events that came go to the last), then the picture as frames() presents it.
+  void rest(int n);
+  // Steps from now until something can change, the ad service's loads and records included.
+  [[nodiscard]] Due stepsUntilChange();
   // Draws and presents the picture when it differs from the one on show, or always with `force`;
   // on a renderer that keeps its picture, only the part that changed is drawn again.
   void present(bool force = false);
@@ -62,7 +69,8 @@ class WindowedApp {
   SDL_FPoint pixel(float wx, float wy) const;
   SDL_FPoint designPoint(float wx, float wy) const;
   void logicFrame();
-  void waitForStep(const FrameClock& clock, Uint64 since);
+  void sleep(const FrameClock& clock, Uint64 since);
+  void elapse(int steps, int maxFull);
   [[nodiscard]] std::optional<SDL_Rect> changedPixels(int w, int h);
   void pointer(InputEvent::Type type, float wx, float wy);
   bool toInterstitial(const SDL_Event& e);
@@ -100,6 +108,7 @@ class WindowedApp {
   bool paused_ = false;
   bool hidden_ = false;  // unmapped: sound waits, the loop goes on
   bool quit_ = false;
+  bool woken_ = false;  // an event came since the last step: the next step must run
 };
 
 }  // namespace sel

@@ -40,6 +40,10 @@ class SimulatedAdService final : public AdService {
   float bannerWidth() override { return bannerW_; }
   float bannerHeight() override { return bannerH_; }
   std::vector<AdEvent> takeEvents() override;
+  [[nodiscard]] bool eventsOnTheirWay() const override {
+    return !pending_.empty() ||
+           (initialised_ && (interstitialReadyAt_ >= 0 || rewardedDoneAt_ >= 0 || bannerReadyAt_ >= 0));
+  }
 
   void setDisplay(int w, int h);
   // From now on: what is asked for from here loads, fails or reports with these.

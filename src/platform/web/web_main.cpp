@@ -256,11 +256,23 @@ class WebAds {
 #endif
     return false;
   }
+  [[nodiscard]] bool eventsOnTheirWay() const {
+#if SELVARIN_WEB_TEST_ADS
+    if (simulated_) return simulated_->eventsOnTheirWay();
+#endif
+    return false;
+  }
   void advance() {
 #if SELVARIN_WEB_TEST_ADS
     if (!simulated_) return;
     simulated_->setDisplay(js_canvas_width(), js_canvas_height());
     simulated_->advance(FrameClock::kStep);
+#endif
+  }
+  // A step counted without running: the service's clock moves on all the same.
+  void idle() {
+#if SELVARIN_WEB_TEST_ADS
+    if (simulated_) simulated_->advance(FrameClock::kStep);
 #endif
   }
   void pointerUp([[maybe_unused]] float x, [[maybe_unused]] float y) {
@@ -319,6 +331,7 @@ struct WebApp {
   FrameClock clock;
   double last = 0;
   bool paused = false;
+  bool woken = false;  // something came from the page since the last step: the next step runs
   bool overlayUp = false;
   bool treeToSend = true;  // the tree changed since the page last had it
   Letterbox mirrored{0, 0, 0};
@@ -368,7 +381,46 @@ extern "C" void sel_input(int type, double x, double y, int key);
 namespace sel {
 namespace {
 
-// Whether the canvas changed.
+void step(WebApp& w) {
+  w.ads.advance();
+  holdUntilTextsIn(w);
+  w.rt.frame(w.input);
+  w.input.clear();
+  w.woken = false;
+  w.overlayChanged();
+  if (w.releaseBack) {
+    w.releaseBack = false;
+    sel_input(4, 0, 0, static_cast<int>(Key::Back));
+  }
+  w.treeToSend = w.treeToSend || w.rt.semanticsChanged();
+}
+
+// The app's own answer, and the ad service's: a load under way, or a record to hand over.
+Due stepsUntilChange(WebApp& w) {
+  const Due app = w.rt.stepsUntilChange();
+  return w.ads.eventsOnTheirWay() ? Due{1} : app;
+}
+
+// The steps that came due: only those in which something can change run, the others are
+// counted; what came from the page goes to the last of them, after which it arrived.
+void elapse(WebApp& w, int steps) {
+  if (steps <= 0) return;
+  std::vector<InputEvent> arrived;
+  arrived.swap(w.input);
+  const bool woken = w.woken || !arrived.empty();
+  const auto skip = [&w](int n) {
+    w.rt.skipSteps(n);
+    for (int k = 0; k < n; ++k) w.ads.idle();
+  };
+  const int ran = runDueSteps(woken ? steps - 1 : steps, [&w] { return stepsUntilChange(w); }, skip, [&w] { step(w); });
+  if (!woken) return;
+  w.input.insert(w.input.end(), arrived.begin(), arrived.end());
+  if (ran < FrameClock::kMaxStepsAtOnce) step(w);
+  w.woken = !w.input.empty();
+}
+
+// Whether the canvas changed. An input between two steps runs its step at once, unless the
+// step before it already ran early.
 bool tick() {
   WebApp& w = *gApp;
   const double now = emscripten_get_now() / 1000.0;
@@ -376,20 +428,10 @@ bool tick() {
     w.clock.reset();
     return false;
   }
-  const int steps = w.clock.advance(now - w.last);
+  int steps = w.clock.advance(now - w.last);
   w.last = now;
-  for (int k = 0; k < steps; ++k) {
-    w.ads.advance();
-    holdUntilTextsIn(w);
-    w.rt.frame(w.input);
-    w.input.clear();
-    w.overlayChanged();
-    if (w.releaseBack) {
-      w.releaseBack = false;
-      sel_input(4, 0, 0, static_cast<int>(Key::Back));
-    }
-    w.treeToSend = w.treeToSend || w.rt.semanticsChanged();
-  }
+  if (steps == 0 && (w.woken || !w.input.empty()) && w.clock.stepEarly()) steps = 1;
+  elapse(w, steps);
   if (w.treeToSend) {
     js_semantics(treeJson(w.rt.semantics()).c_str());
     w.treeToSend = false;
@@ -505,11 +547,29 @@ EMSCRIPTEN_KEEPALIVE int sel_tick() {
   return sel::gApp && sel::tick() ? 1 : 0;
 }
 
+// How many milliseconds from now the page should tick the app next, or -1 for not until
+// something comes from the page (an input, a picture or the texts in, the page shown again).
+EMSCRIPTEN_KEEPALIVE double sel_next_tick() {
+  if (!sel::gApp || sel::gApp->paused) return -1;
+  sel::WebApp& w = *sel::gApp;
+  double until = 0;
+  if (w.woken || !w.input.empty()) {
+    until = w.clock.untilEarlyStep();
+  } else if (const sel::Due due = sel::stepsUntilChange(w)) {
+    until = w.clock.untilNextStep() + (*due - 1) * sel::FrameClock::kStep;
+  } else {
+    return -1;
+  }
+  const double since = emscripten_get_now() / 1000.0 - w.last;
+  return std::max(0.0, std::ceil((until - since) * 1000));
+}
+
 // type: 0 down, 1 up, 2 move, 3 key down, 4 key up, 5 cancel (the browser took the touch, for a
 // pinch); x, y in canvas pixels; key as sel::Key.
 EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
   if (!sel::gApp) return;
   sel::WebApp& w = *sel::gApp;
+  w.woken = true;
   if (w.ads.interstitialShowing()) {
     if (type == 1) w.ads.pointerUp(static_cast<float>(x), static_cast<float>(y));
     if (type == 3 && key == static_cast<int>(sel::Key::Back)) w.ads.backKey();
@@ -533,6 +593,7 @@ EMSCRIPTEN_KEEPALIVE void sel_control(int activate, int id, double generation) {
   e.target = id;
   e.generation = static_cast<std::uint64_t>(generation);
   sel::gApp->input.push_back(e);
+  sel::gApp->woken = true;
 }
 
 // The browser's Back (gesture, button or history.back()): the Back key pressed and, a frame
@@ -560,6 +621,7 @@ EMSCRIPTEN_KEEPALIVE void sel_content(const char* file) {
 // Every content file is in: the input that waited for them goes through.
 EMSCRIPTEN_KEEPALIVE void sel_texts_in() {
   sel::allContentReceived();
+  if (sel::gApp) sel::gApp->woken = true;
   if (!sel::gApp || sel::gApp->held.empty()) return;
   sel::WebApp& w = *sel::gApp;
   w.input.insert(w.input.begin(), w.held.begin(), w.held.end());
@@ -568,7 +630,9 @@ EMSCRIPTEN_KEEPALIVE void sel_texts_in() {
 }
 
 EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
-  if (sel::gApp) sel::gApp->paused = paused != 0;
+  if (!sel::gApp) return;
+  sel::gApp->paused = paused != 0;
+  sel::gApp->woken = true;
 }
 
 // The page asks for landscape over the canvas: the app goes on, but nothing is drawn under it.
