@@ -104,7 +104,9 @@ async function readOnce(r, where) {
   return t;
 }
 
-const MENU = ["MBTI", "PERSONALITY PLUS", "Kokology", "INFO", "16 Personality", "Personality plus", "Aplikasi Lainnya"];
+// The sound switch is the app's own, not a way anywhere: last.
+const MENU = ["MBTI", "PERSONALITY PLUS", "Kokology", "INFO", "16 Personality", "Personality plus", "Aplikasi Lainnya",
+              "Matikan suara"];
 
 // --- the menu: the tests first, no banner strip, read once; Tab follows the same order --------
 {
