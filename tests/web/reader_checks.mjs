@@ -194,7 +194,9 @@ for (const way of ["focus", "click"]) {
     });
   });
   await page.goto(url);
-  await page.waitForFunction(() => Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu", null,
+  // The page is still loading its code at first: ask only once the app is up.
+  await page.waitForFunction(() => window.selvarinReady &&
+                             Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu", null,
                              { timeout: 20000 }).catch(() => fail("the menu never came behind the notice"));
   await page.waitForTimeout(300);
   const heard = await page.evaluate(() => heard);
