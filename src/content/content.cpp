@@ -54,6 +54,16 @@ std::string_view contentFile(std::string_view name) noexcept {
   return {};
 }
 
+std::string entryLine(const Entries& all, std::string_view key, std::string_view field) {
+  const auto entry = all.find(key);
+  if (entry == all.end()) return {};
+  const auto f = entry->second.find(field);
+  if (f == entry->second.end()) return {};
+  std::string s = f->second;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
 Entries parseEntries(std::string_view text) {
   Entries out;
   std::string* field = nullptr;

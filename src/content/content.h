@@ -18,6 +18,9 @@ namespace sel {
 using EntryFields = std::map<std::string, std::string, std::less<>>;
 using Entries = std::map<std::string, EntryFields, std::less<>>;
 [[nodiscard]] Entries parseEntries(std::string_view text);
+// One field of one entry as a line of its own (the CR LF that closes the block taken off);
+// empty when the entry or the field is missing.
+[[nodiscard]] std::string entryLine(const Entries& all, std::string_view key, std::string_view field);
 
 struct StatementPair {
   char letterA = 0;  // the counter a release over box A raises, as written beside the text

@@ -6,13 +6,7 @@
 namespace sel {
 
 std::string noteText(std::string_view key, std::string_view field, std::string_view type) {
-  const Entries& all = resultNotes();
-  const auto entry = all.find(key);
-  if (entry == all.end()) return {};
-  const auto f = entry->second.find(field);
-  if (f == entry->second.end()) return {};
-  std::string s = f->second;
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  std::string s = entryLine(resultNotes(), key, field);
   if (const std::size_t at = s.find("{type}"); at != std::string::npos) s.replace(at, 6, type);
   return s;
 }

@@ -7,14 +7,7 @@
 namespace sel {
 
 std::string cardText(std::string_view key, std::string_view field) {
-  const Entries& all = shareCardTexts();
-  const auto entry = all.find(key);
-  if (entry == all.end()) return {};
-  const auto f = entry->second.find(field);
-  if (f == entry->second.end()) return {};
-  std::string s = f->second;
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-  return s;
+  return entryLine(shareCardTexts(), key, field);
 }
 
 std::string cardText(std::string_view key, std::string_view field, long long n) {
