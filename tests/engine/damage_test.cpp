@@ -4,17 +4,12 @@
 #include <optional>
 
 #include "engine/damage.h"
+#include "fake_metrics.h"
 
 namespace sel {
 namespace {
 
-class FixedMetrics final : public FontMetrics {
- public:
-  float advance(FontId, char32_t, char32_t) const override { return 10; }
-  float lineHeight(FontId) const override { return 40; }
-  float ascent(FontId) const override { return 30; }
-  float descent(FontId) const override { return -10; }
-};
+using test::FakeMetrics;
 
 constexpr SpriteInfo kTile{"tile", 2, 100, 50, 50, 25};
 
@@ -41,7 +36,7 @@ DrawCmd text(const char* t, float x, float baseline) {
 }
 
 TEST(Damage, TheChangedAreaHoldsWhereEachChangedCommandWasAndIsNow) {
-  const FixedMetrics m;
+  const FakeMetrics m{40};  // lines 40 tall, 30 above the baseline
   const DrawList base{rect(0, 0, 1920, 1080), sprite(500, 500), text("abc", 100, 200)};
   struct Row {
     const char* what;
@@ -71,7 +66,7 @@ TEST(Damage, TheChangedAreaHoldsWhereEachChangedCommandWasAndIsNow) {
 }
 
 TEST(Damage, AMirroredSpriteAndAWrappedTextKeepTheirWholeBoxes) {
-  const FixedMetrics m;
+  const FakeMetrics m{40};  // lines 40 tall, 30 above the baseline
   DrawCmd mirrored = sprite(500, 500);
   mirrored.sprite.xscale = -2;
   const Box b = inkBox(mirrored, m);
