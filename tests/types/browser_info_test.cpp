@@ -1,4 +1,4 @@
-// The two browsers (r_16Personality, r_personality_plus) and the info pages r_help .. r_help8.
+// The two browsers (r_16Personality, r_personality_plus) and the info pages, r_help to the credits.
 #include <gtest/gtest.h>
 
 #include "support.h"
@@ -11,6 +11,7 @@
 #include "info/info.h"
 #include "script/session.h"
 #include "app/screens.h"
+#include "shell/screen_ids.h"
 #include "temperament/temperament.h"
 #include "types/browsers.h"
 #include "types/descriptions.h"
@@ -307,8 +308,11 @@ TEST(Browsers, EveryKeyHasOneButtonAndNoTwoElementsOverlap) {
 
 // --- the info pages ---------------------------------------------------------------------------
 
-const std::vector<std::string> kInfoPages{"r_help",  "r_help1", "r_help2", "r_help3", "r_help4",
-                                          "r_help5", "r_help6", "r_help7", "r_help8"};
+// Built on first use, from the screen list.
+const std::vector<std::string>& infoScreens() {
+  static const std::vector<std::string> pages = infoPageScreens();
+  return pages;
+}
 
 const TextCmd* pageText(const Session& s, const std::string& screen) {
   const std::string t = shownInfoText(screen, s.app.config);
@@ -323,8 +327,8 @@ TEST(InfoPages, EachPageIsCentredAsAWholeBlockOpeningLineIncluded) {
   Session s;
   toMenu(s);
   const float mid = glyphMiddle(s, FontId::Arti);
-  for (const std::string& screen : kInfoPages) {
-    if (screen == "r_help8") continue;
+  for (const std::string& screen : infoScreens()) {
+    if (screen == screen::kCredits) continue;
     SCOPED_TRACE(screen);
     s.rt.goToScreen(screen);
     s.frame();
@@ -334,7 +338,7 @@ TEST(InfoPages, EachPageIsCentredAsAWholeBlockOpeningLineIncluded) {
     EXPECT_EQ(t->style.font, FontId::Arti);
     ASSERT_GE(t->lines.size(), 2u);
     EXPECT_EQ(t->lines.front().text, "") << "the opening empty line is part of the block";
-    const float anchor = screen == "r_help6" ? 490 : 540;
+    const float anchor = screen == screen::kAboutPersonalityPlus ? 490 : 540;
     EXPECT_NEAR((t->lines.front().baseline + t->lines.back().baseline) / 2 - mid, anchor, 0.5);
     for (std::size_t k = 1; k < t->lines.size(); ++k) {
       EXPECT_NEAR(t->lines[k].baseline - t->lines[k - 1].baseline, 60, 0.01);
@@ -376,27 +380,28 @@ TEST(InfoPages, TheCreditsAreFlushLeftWithTheirColonsLinedUpAlsoNextToACentredPa
     check(s);
   }
   {
-    SCOPED_TRACE("from r_help7");
+    const std::string before = screenBefore(screen::kCredits);
+    SCOPED_TRACE("from " + before);
     Session s;
     toMenu(s);
-    s.rt.goToScreen("r_help7");
+    s.rt.goToScreen(before);
     s.frame();
-    ASSERT_NE(pageText(s, "r_help7"), nullptr);
+    ASSERT_NE(pageText(s, before), nullptr);
     tap(s, "NextArrow");
-    ASSERT_EQ(s.rt.currentScreen(), "r_help8");
+    ASSERT_EQ(s.rt.currentScreen(), screen::kCredits);
     check(s);
     s.frame();
     check(s);
     tap(s, "BackArrow");  // and the page before is centred again
-    ASSERT_EQ(s.rt.currentScreen(), "r_help7");
-    const TextCmd* t = pageText(s, "r_help7");
+    ASSERT_EQ(s.rt.currentScreen(), before);
+    const TextCmd* t = pageText(s, before);
     ASSERT_NE(t, nullptr);
     for (const PlacedLine& l : t->lines) EXPECT_NEAR(l.x + l.width / 2, 960, 0.01) << l.text;
   }
 }
 
 TEST(InfoPages, BackHeldAsksOnceAndNoKeepsThePage) {
-  for (const std::string& screen : kInfoPages) {
+  for (const std::string& screen : infoScreens()) {
     SCOPED_TRACE(screen);
     Session s;
     toMenu(s);
@@ -416,9 +421,13 @@ TEST(InfoPages, BackHeldAsksOnceAndNoKeepsThePage) {
   }
 }
 
-TEST(InfoContent, NinePagesEachOpeningWithABreakAndTheirTitles) {
-  EXPECT_EQ(infoPages().size(), 9u);
-  for (const std::string& screen : kInfoPages) {
+TEST(InfoContent, EveryPageHasItsScreenAndOpensWithABreakAndTheTitlesStandFirst) {
+  // Each stored page has its screen: the tour's nine or more, from r_help to the credits.
+  EXPECT_EQ(infoPages().size(), infoScreens().size());
+  EXPECT_GE(infoScreens().size(), 9u);
+  EXPECT_EQ(infoScreens().front(), screen::kAbout);
+  EXPECT_EQ(infoScreens().back(), screen::kCredits);
+  for (const std::string& screen : infoScreens()) {
     SCOPED_TRACE(screen);
     const std::string* t = infoText(screen);
     ASSERT_NE(t, nullptr);
@@ -440,7 +449,7 @@ TEST(InfoContent, NinePagesEachOpeningWithABreakAndTheirTitles) {
   }
   ASSERT_NE(infoText("r_help"), nullptr);
   EXPECT_NE(infoText("r_help")->find("SELVARIN"), std::string::npos);
-  EXPECT_EQ(infoText("r_help9"), nullptr);
+  for (const char* none : {"menu", "r_tes1", "r_help_none"}) EXPECT_EQ(infoText(none), nullptr) << none;
 }
 
 TEST(InfoContent, TheCreditsListTheirSixRolesInColumns) {
@@ -477,7 +486,7 @@ TEST(InfoContent, TheCreditsGiveTheContactOfTheBuild) {
     EXPECT_EQ(lines[6], std::string("EMAIL/CONTACT  : ") + contact);
     EXPECT_EQ(lines[7], "MUSIC          : Ciptaan Tim SELVARIN");
   }
-  EXPECT_TRUE(shownInfoText("r_help9", AppConfig{}).empty());
+  EXPECT_TRUE(shownInfoText("r_help_none", AppConfig{}).empty());
 }
 
 // Every page, as drawn, keeps its lines on the screen and above the bottom strip.
@@ -485,7 +494,7 @@ TEST(InfoContent, EveryPageFitsOnTheScreen) {
   Session s;
   toMenu(s);
   const float mid = glyphMiddle(s, FontId::Arti);
-  for (const std::string& screen : kInfoPages) {
+  for (const std::string& screen : infoScreens()) {
     SCOPED_TRACE(screen);
     const std::string text = shownInfoText(screen, s.app.config);
     ASSERT_FALSE(text.empty());
