@@ -41,9 +41,9 @@ std::vector<Point> closeControls(const SimulatedAdService& sim, LayoutCache& lay
   sim.draw(c);
   std::vector<Point> out;
   for (const DrawCmd& d : list) {
-    if (d.kind != DrawCmd::Kind::Text || d.text.text != "TUTUP" || d.text.lines.empty()) continue;
+    if (d.kind != DrawCmd::Kind::Text || d.text.text != kInterstitialCloseCaption || d.text.lines.empty()) continue;
     const PlacedLine& line = d.text.lines.front();
-    out.push_back({0, 0, "TUTUP", {}, line.x + line.width / 2, line.baseline - 4});
+    out.push_back({0, 0, kInterstitialCloseCaption, {}, line.x + line.width / 2, line.baseline - 4});
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/draw_list.h"
+#include "shell/screen_ids.h"
 
 namespace sel::monkey {
 
@@ -168,11 +169,11 @@ Point pickPoint(Dice& dice, Runtime& rt, const Letterbox& l, bool window, int w,
 }
 
 bool focusTarget(std::string_view screen, std::string_view cls) {
-  if (screen == "menu") return cls == "MbtiButton" || cls == "PersonalityPlusButton" || cls == "KokologyButton";
-  if (screen == "r_tes_mbti") return cls.starts_with("MbtiAnswerBox");
-  if (screen == "r_tes1") return cls.starts_with("TemperamentAnswerTile");
-  if (screen == "r_kokologi_tes") return cls == "KokologyAnswerButton";
-  if (screen == "r_hasil3") return cls == "DetailButton";
+  if (screen == screen::kMenu) return cls == "MbtiButton" || cls == "PersonalityPlusButton" || cls == "KokologyButton";
+  if (screen == screen::kMbtiTest) return cls.starts_with("MbtiAnswerBox");
+  if (screen == screen::kTemperamentTest) return cls.starts_with("TemperamentAnswerTile");
+  if (screen == screen::kKokologyStory) return cls == "KokologyAnswerButton";
+  if (screen == screen::kKokologyResult) return cls == "DetailButton";
   return false;
 }
 

@@ -16,6 +16,7 @@
 #include "shell/explain.h"
 #include "shell/menu.h"
 #include "shell/screen_ids.h"
+#include "shell/test_control.h"
 #include "temperament/temperament.h"
 #include "types/browsers.h"
 #include "types/descriptions.h"
@@ -194,9 +195,9 @@ std::string checkShownNumbers(Runtime& rt, const AppState& st) {
   for (const DrawCmd& c : rt.drawList()) {
     if (c.kind != DrawCmd::Kind::Text) continue;
     const std::string& t = c.text.text;
-    if (t.starts_with("Pernyataan ")) {
+    if (t.starts_with(kItemLabel)) {
       ++items;
-      if (t != "Pernyataan " + std::to_string(st.soal)) return "\"" + t + "\" shown with soal " + std::to_string(st.soal);
+      if (t != std::string(kItemLabel) + std::to_string(st.soal)) return "\"" + t + "\" shown with soal " + std::to_string(st.soal);
       continue;
     }
     for (const ResultLine& l : kResultLines) {
@@ -335,7 +336,9 @@ void ScreenRules::addContent(const std::vector<ScreenDef>& screens) {
   for (std::string_view key : kTypeKeys) {
     const std::string t(key);
     results_.insert(t);
-    for (const char* heading : {"CIRI-CIRI ", "SARAN PENGEMBANGAN ", "PROFESI YANG COCOK UNTUK "}) add({heading + t});
+    for (const std::string_view heading : {kCharacteristicsHeading, kAdviceHeading, kProfessionsHeading}) {
+      add({std::string(heading) + t});
+    }
     if (const MbtiDescription* d = findMbtiDescription(key)) {
       add({d->nickname, d->description, d->characteristics, d->advice, d->professions});
     }
@@ -343,7 +346,7 @@ void ScreenRules::addContent(const std::vector<ScreenDef>& screens) {
   for (std::string_view name : kTemperamentNames) {
     const std::string t(name);
     results_.insert(t);
-    add({"PROFESI YANG COCOK UNTUK " + t});
+    add({std::string(kProfessionsHeading) + t});
     if (const TemperamentDescription* d = findTemperamentDescription(name)) add({d->title, d->meaning, d->professions});
   }
   results_.insert("");
@@ -355,13 +358,18 @@ void ScreenRules::addContent(const std::vector<ScreenDef>& screens) {
 // The UI texts the app writes itself, besides the captions of its elements, and the notes
 // beside the results.
 void ScreenRules::addFixedTexts() {
-  add({kMenuTitle, kMenuDescription, kMbtiIntro, kTemperamentIntro, "DIKENAL SEBAGAI", "DETAIL", "BACK TO MENU ?",
-       kFocusHint});
-  // The counter prompts, "I " to "P ", and the captions of the dialogs' buttons.
+  add({kMenuTitle, kMenuDescription, kMbtiIntro, kTemperamentIntro, kKnownAsHeading, kBackToMenuQuestion, kFocusHint});
+  // The counter prompts, "I " to "P ".
   for (const char letter : kMbtiLetters) add({std::string{static_cast<char>(letter - 'a' + 'A'), ' '}});
-  add({"OK", "YA", "TIDAK", "BATAL", "HAPUS", "-"});
-  for (int d = 0; d <= 9; ++d) add({std::to_string(d)});
-  numbered_.push_back({"Pernyataan ", false});
+  // The captions of the dialogs' buttons, from a dialog of each kind.
+  for (const Dialogs::Kind kind : {Dialogs::Kind::Message, Dialogs::Kind::Question, Dialogs::Kind::Prompt}) {
+    Dialogs d;
+    if (kind == Dialogs::Kind::Message) d.showMessage({});
+    if (kind == Dialogs::Kind::Question) d.askQuestion({}, [](QuestionAnswer) {});
+    if (kind == Dialogs::Kind::Prompt) d.promptInteger({}, [] { return 0; }, [](int) {});
+    for (const Dialogs::ButtonRect& b : d.buttons()) add({b.caption});
+  }
+  numbered_.push_back({std::string(kItemLabel), false});
   for (const ResultLine& l : kResultLines) numbered_.push_back({l.label, true});
   for (std::string_view l : kTemperamentLabels) numbered_.push_back({std::string(l), true});
   // The letters at the ends of the MBTI result's bars.
@@ -385,8 +393,8 @@ std::string ScreenRules::checkScreen(const Runtime& rt) const {
   int panels = 0;
   for (const auto& e : rt.elements()) {
     const std::string_view cls = e->className();
-    if (cls == "TemperamentInfoPanel" && layout.id == "r_ciri") {
-      if (++panels > 1) return "two TemperamentInfoPanel on r_ciri";
+    if (cls == "TemperamentInfoPanel" && layout.id == screen::kCharacteristics) {
+      if (++panels > 1) return "two TemperamentInfoPanel on " + layout.id;
       continue;
     }
     std::size_t k = 0;
