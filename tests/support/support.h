@@ -79,6 +79,10 @@ inline std::string screenBefore(std::string_view id) {
   return it == list.begin() || it == list.end() ? std::string() : *(it - 1);
 }
 
+// Half the way from a font's ascent to its descent: where a line's glyphs have their middle,
+// from the baseline.
+inline float glyphMiddle(const Session& s, FontId f) { return (s.fonts.ascent(f) + s.fonts.descent(f)) / 2; }
+
 // Whether the last frame drew this text as a whole.
 inline bool drew(const Session& s, std::string_view t) {
   const DrawList& list = s.rt.drawList();
