@@ -1,12 +1,11 @@
 // The monkey's run: it draws the next event from the stream, plays it on the world as the
-// window would, runs the frames as the resting loop does, follows each test from its first item
-// and checks the invariants after every frame.
+// window would, runs the frames as the resting loop does, has the follower keep up with the
+// tests and checks the invariants after every frame.
 #include "monkey/monkey.h"
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <cmath>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <sstream>
@@ -15,14 +14,11 @@
 #include "app/assets.h"
 #include "app/screens.h"
 #include "engine/rest.h"
-#include "mbti/mbti.h"
-#include "mbti/scoring_key.h"
 #include "monkey/ads.h"
 #include "monkey/events.h"
+#include "monkey/follow.h"
 #include "monkey/invariants.h"
 #include "monkey/world.h"
-#include "shell/screen_ids.h"
-#include "temperament/temperament.h"
 #include "text/font_set.h"
 
 namespace sel {
@@ -33,9 +29,8 @@ using namespace monkey;
 class Monkey {
  public:
   explicit Monkey(const MonkeyOptions& o)
-      : options_(o), dice_(o.seed), fonts_(assetDir() / "fonts"), rules_(firstScreens()) {
+      : options_(o), dice_(o.seed), fonts_(assetDir() / "fonts"), rules_(firstScreens()), follower_(rt()) {
     visited_.assign(rules_.screenCount(), false);
-    lookUpScreens();
     noteVisit(last_);
   }
 
@@ -56,9 +51,9 @@ class Monkey {
     s.frames = frames_;
     s.screens = visitOrder_;
     s.screensInApp = rules_.screenCount();
-    s.mbtiTests = mbtiTests_;
-    s.temperamentTests = temperamentTests_;
-    s.keyedTests = keyedTests_;
+    s.mbtiTests = follower_.mbtiTests;
+    s.temperamentTests = follower_.temperamentTests;
+    s.keyedTests = follower_.keyedTests;
     s.windowEvents = windowEvents_;
     s.runs = runs_;
     addAdCounts();
@@ -82,8 +77,8 @@ class Monkey {
     return rt().letterbox(static_cast<float>(window_.w), static_cast<float>(window_.h));
   }
 
-  // The first app, and the screen list it builds for the rules (the last member, so that all
-  // the others stand when it is made).
+  // The first app, and the screen list it builds for the rules (the last members but one, so
+  // that all the others stand when it is made).
   std::vector<ScreenDef> firstScreens() {
     newWorld(false);
     return buildScreens(app());
@@ -101,8 +96,7 @@ class Monkey {
     world_->assembly.start();
     ++runs_;
     window_.overlayUp = false;
-    diligent_ = jumpAsked_ = mbtiClean_ = temperamentClean_ = false;
-    lettersTrusted_ = true;
+    diligent_ = false;
     last_ = rt().screenIndex();
   }
 
@@ -112,14 +106,6 @@ class Monkey {
     adCounts_.injected += c.injected;
     adCounts_.interstitials += c.interstitials;
     adCounts_.closes += c.closes;
-  }
-
-  void lookUpScreens() {
-    mbtiTest_ = rt().screenIndexOf(screen::kMbtiTest);
-    mbtiResult_ = rt().screenIndexOf(screen::kMbtiResult);
-    temperamentTest_ = rt().screenIndexOf(screen::kTemperamentTest);
-    temperamentResult_ = rt().screenIndexOf(screen::kTemperamentResult);
-    menu_ = rt().screenIndexOf(screen::kMenu);
   }
 
   Logged& log(Act a) {
@@ -251,7 +237,7 @@ class Monkey {
   }
 
   void answer(Dialogs::Button b) {
-    if (promptShown()) promptSeen();
+    if (promptShown()) follower_.promptSeen();
     Logged& l = log(Act::Answer);
     l.button = b;
     l.taken = dialogs().answer(b);
@@ -259,7 +245,7 @@ class Monkey {
   }
 
   void enter() {
-    promptSeen();
+    follower_.promptSeen();
     Logged& l = log(Act::Enter);
     l.text = randomEntry(dice_);
     l.taken = dialogs().enter(l.text);
@@ -270,8 +256,7 @@ class Monkey {
     const std::string& to = rules_.screenId(dice_.below(rules_.screenCount()));
     Logged& l = log(Act::Jump);
     l.text = to;
-    jumpAsked_ = true;
-    mbtiClean_ = temperamentClean_ = false;
+    follower_.jumped();
     rt().goToScreen(to);
     maybeFrame();
   }
@@ -355,6 +340,7 @@ class Monkey {
     const bool ios = dice_.chance(0.5);
     log(Act::Restart).text = ios ? "on iOS" : "on Android";
     newWorld(ios);
+    follower_.restart();
     noteVisit(last_);
     maybeFrame();
   }
@@ -399,7 +385,7 @@ class Monkey {
       World& w = *world_;
       w.sim.setDisplay(window_.w, window_.h);
       if (options_.ads) w.sim.advance(FrameClock::kStep);
-      lookBefore();
+      follower_.lookBefore(rt(), app().state, queued_);
       w.audio.endOneShots();
       rt().frame(queued_);
       queued_.clear();
@@ -423,109 +409,29 @@ class Monkey {
     }
   }
 
-  // --- following the tests --------------------------------------------------------------------
-
-  // What a frame's input should do to a test, worked out before the frame from where its
-  // releases land: the answer box (by side) under each, in order, and how many releases the app
-  // got. The boxes are those before the frame; press feedback changes their size within it.
-  struct Before {
-    int screen = -1;
-    int soal = 0;
-    int releases = 0;
-    std::vector<int> sides;  // 0 for A, 1 for B (to 3 for D); -1 over more than one box
-  };
-
-  void lookBefore() {
-    Before& b = before_;
-    b.screen = rt().screenIndex();
-    b.soal = app().state.soal;
-    b.releases = 0;
-    b.sides.clear();
-    const bool mbti = b.screen == mbtiTest_, temperament = b.screen == temperamentTest_;
-    const std::string_view prefix = mbti ? "MbtiAnswerBox" : "TemperamentAnswerTile";
-    for (const InputEvent& e : queued_) {
-      // Enter on a focused control is a tap on it: a release the queue does not show, on a
-      // control only the frame's focus moves decide, so its side is unknown.
-      if (e.type == InputEvent::Type::KeyDown && e.key == Key::Enter) {
-        ++b.releases;
-        if (mbti || temperament) b.sides.push_back(-1);
-        continue;
-      }
-      if (e.type != InputEvent::Type::PointerUp) continue;
-      ++b.releases;
-      if (!mbti && !temperament) continue;
-      int side = -2;
-      for (const auto& el : rt().elements()) {
-        const std::string_view cls = el->className();
-        if (!el->visible || !cls.starts_with(prefix) || cls.size() != prefix.size() + 1) continue;
-        const Box box = el->box();
-        const float cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-        const float dx = std::fabs(e.x - cx) / ((box.right - box.left) / 2);
-        const float dy = std::fabs(e.y - cy) / ((box.bottom - box.top) / 2);
-        // A press in the same frame grows a box, a release shrinks it: near its edge a release
-        // may or may not land on it.
-        if (dx < 0.8f && dy < 0.8f) side = side == -2 ? cls.back() - 'A' : -1;
-        else if (dx < 1.25f && dy < 1.25f) side = -1;
-      }
-      if (side != -2) b.sides.push_back(side);
-    }
-  }
-
-  // The answers given in the frame, by the side each went to and the key of its item. When
-  // every release over a box gave an answer they went in order; when some did not (a dialog
-  // took them, say), the frame cannot tell which counted, and its test is checked by its sums
-  // only.
-  void scoreFrame() {
-    const AppState& st = app().state;
-    const int advanced = st.soal - before_.soal;
-    if (advanced == 0) return;
-    bool known = advanced == static_cast<int>(before_.sides.size());
-    for (const int side : before_.sides) known = known && side >= 0;
-    if (before_.screen == mbtiTest_ && mbtiKeyed_) {
-      mbtiKeyed_ = known && before_.soal >= 1 && st.soal <= kMbtiItems + 1;
-      for (int item = before_.soal; mbtiKeyed_ && item < st.soal; ++item) {
-        const ScoreKey& key = kMbtiScoringKey[static_cast<std::size_t>(item - 1)];
-        const int side = before_.sides[static_cast<std::size_t>(item - before_.soal)];
-        ++expected_[static_cast<std::size_t>(mbtiLetterIndex(side == 0 ? key.a : key.b))];
-      }
-    }
-    if (before_.screen == temperamentTest_ && temperamentKeyed_) {
-      temperamentKeyed_ = known;
-      for (const int side : before_.sides) {
-        if (known) ++expectedCounts_[static_cast<std::size_t>(side)];
-      }
-    }
-  }
-
-  std::string checkKeyed() {
-    const AppState& st = app().state;
-    if (mbtiClean_ && mbtiKeyed_) {
-      if (std::string why = checkMbtiKey(st, expected_); !why.empty()) return why;
-    }
-    if (temperamentClean_ && temperamentKeyed_) return checkTemperamentKey(st, expectedCounts_);
-    return {};
-  }
+  // --- after each frame -----------------------------------------------------------------------
 
   void afterFrame() {
-    if (promptShown()) promptSeen();
-    scoreFrame();
+    const AppState& st = app().state;
+    if (promptShown()) follower_.promptSeen();
+    follower_.score(st);
     const int now = rt().screenIndex();
     if (now >= 0 && now < static_cast<int>(rules_.screenCount()) && now != last_) {
-      screenChanged(last_, now);
+      if (std::string why = follower_.screenChanged(last_, now, st, dialogs()); !why.empty()) fail(why);
+      if (now == follower_.menu()) diligent_ = dice_.chance(0.5);
       last_ = now;
       noteVisit(now);
     }
     if (failure_) return;
-    const AppState& st = app().state;
     std::string why = rules_.checkScreen(rt());
-    if (why.empty()) why = rules_.checkState(st, lettersTrusted_);
-    if (why.empty()) why = checkKeyed();
+    if (why.empty()) why = rules_.checkState(st, follower_.lettersTrusted());
+    if (why.empty()) why = follower_.checkKeyed(st);
     if (why.empty()) why = checkPrompt(dialogs());
     if (why.empty()) why = rules_.checkDrawList(rt(), st);
     if (why.empty()) why = checkShownNumbers(rt(), st);
     if (why.empty()) why = checkNothingHeldBeyond(rt(), window_.keysDown, window_.pointerDown);
     if (why.empty()) {
-      why = world_->tap.endFrame(world_->device, options_.ads ? &world_->sim : nullptr, before_.releases, ios_);
+      why = world_->tap.endFrame(world_->device, options_.ads ? &world_->sim : nullptr, follower_.releases(), ios_);
     }
     if (!why.empty()) fail(why);
   }
@@ -534,53 +440,6 @@ class Monkey {
     if (index < 0 || visited_[static_cast<std::size_t>(index)]) return;
     visited_[static_cast<std::size_t>(index)] = true;
     visitOrder_.push_back(rules_.screenId(static_cast<std::size_t>(index)));
-  }
-
-  // Letters set by hand through the prompt are no test answers: the letter checks wait for the
-  // next reset.
-  void promptSeen() {
-    lettersTrusted_ = false;
-    mbtiClean_ = false;
-  }
-
-  [[nodiscard]] bool lettersZero() {
-    const AppState& st = app().state;
-    return st.i == 0 && st.e == 0 && st.s == 0 && st.n == 0 && st.t == 0 && st.f == 0 && st.j == 0 && st.p == 0;
-  }
-
-  // A test counts as complete when it was entered by the app's own flow at item 1 with its
-  // counters at 0, and left for its result by the app once past its last item, with no screen
-  // jump of ours asked for on the way.
-  void screenChanged(int from, int to) {
-    const bool jumped = jumpAsked_;
-    jumpAsked_ = false;
-    AppState& st = app().state;
-    if (from == mbtiTest_ && to == mbtiResult_ && !jumped && mbtiClean_ && st.soal > kMbtiItems) {
-      ++mbtiTests_;
-      if (std::string why = checkMbtiSums(st); !why.empty()) fail(why);
-      if (mbtiKeyed_) {
-        ++keyedTests_;
-        if (std::string why = checkKeyed(); !why.empty()) fail(why);
-      }
-    }
-    if (from == temperamentTest_ && to == temperamentResult_ && !jumped && temperamentClean_ &&
-        st.soal > kTemperamentItems) {
-      ++temperamentTests_;
-      if (std::string why = checkTemperamentSums(st); !why.empty()) fail(why);
-      if (temperamentKeyed_) {
-        ++keyedTests_;
-        if (std::string why = checkKeyed(); !why.empty()) fail(why);
-      }
-    }
-    mbtiClean_ = to == mbtiTest_ && !jumped && lettersTrusted_ && st.soal == 1 && lettersZero();
-    temperamentClean_ = to == temperamentTest_ && !jumped && st.soal == 1 && st.jwbA == 0 &&
-                        st.jwbB == 0 && st.jwbC == 0 && st.jwbD == 0;
-    mbtiKeyed_ = mbtiClean_;
-    temperamentKeyed_ = temperamentClean_;
-    expected_.fill(0);
-    expectedCounts_.fill(0);
-    if (to == menu_ && !dialogs().shown() && lettersZero()) lettersTrusted_ = true;
-    if (to == menu_) diligent_ = dice_.chance(0.5);
   }
 
   void fail(std::string what) {
@@ -604,11 +463,6 @@ class Monkey {
   Window window_;
   int last_ = -1;
   bool diligent_ = false;
-  bool jumpAsked_ = false;      // a goToScreen of ours since the last change of screen
-  bool lettersTrusted_ = true;  // the letters hold test answers only
-  bool mbtiClean_ = false;
-  bool temperamentClean_ = false;
-  int mbtiTest_ = -1, mbtiResult_ = -1, temperamentTest_ = -1, temperamentResult_ = -1, menu_ = -1;
 
   std::vector<InputEvent> queued_;
   std::vector<const Element*> focusScratch_;
@@ -617,18 +471,13 @@ class Monkey {
   std::uint64_t frames_ = 0;
   bool touched_ = true;  // something besides frames happened since the last frame
   std::optional<MonkeyFailure> failure_;
-  Before before_;
 
   std::vector<bool> visited_;
   std::vector<std::string> visitOrder_;
-  bool mbtiKeyed_ = false;  // every answer of this test was told apart by its side
-  bool temperamentKeyed_ = false;
-  std::array<int, 8> expected_{};        // the letters the key gives for the answers, in kMbtiLetters order
-  std::array<int, 4> expectedCounts_{};  // jwbA .. jwbD the same way
-  std::uint64_t mbtiTests_ = 0, temperamentTests_ = 0, keyedTests_ = 0;
   std::uint64_t windowEvents_ = 0, runs_ = 0;
   AdTap::Counts adCounts_;
   ScreenRules rules_;
+  TestFollower follower_;
 };
 
 }  // namespace
