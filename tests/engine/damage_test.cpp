@@ -9,7 +9,10 @@
 namespace sel {
 namespace {
 
-using test::FakeMetrics;
+// Lines 40 tall, 30 of them above the baseline.
+struct FixedMetrics final : test::FakeMetrics {
+  FixedMetrics() : FakeMetrics(40) {}
+};
 
 constexpr SpriteInfo kTile{"tile", 2, 100, 50, 50, 25};
 
@@ -36,7 +39,7 @@ DrawCmd text(const char* t, float x, float baseline) {
 }
 
 TEST(Damage, TheChangedAreaHoldsWhereEachChangedCommandWasAndIsNow) {
-  const FakeMetrics m{40};  // lines 40 tall, 30 above the baseline
+  const FixedMetrics m;
   const DrawList base{rect(0, 0, 1920, 1080), sprite(500, 500), text("abc", 100, 200)};
   struct Row {
     const char* what;
@@ -66,7 +69,7 @@ TEST(Damage, TheChangedAreaHoldsWhereEachChangedCommandWasAndIsNow) {
 }
 
 TEST(Damage, AMirroredSpriteAndAWrappedTextKeepTheirWholeBoxes) {
-  const FakeMetrics m{40};  // lines 40 tall, 30 above the baseline
+  const FixedMetrics m;
   DrawCmd mirrored = sprite(500, 500);
   mirrored.sprite.xscale = -2;
   const Box b = inkBox(mirrored, m);

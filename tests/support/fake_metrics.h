@@ -5,7 +5,7 @@
 
 namespace sel::test {
 
-class FakeMetrics final : public FontMetrics {
+class FakeMetrics : public FontMetrics {
  public:
   explicit FakeMetrics(float lineHeight = 20) : lineHeight_(lineHeight) {}
 
