@@ -48,7 +48,7 @@ void Runtime::goToPreviousScreen() {
 void Runtime::confirmBackToMenu() {
   if (backPresses_ != 0 && backAskedFor_ == backPresses_) return;
   backAskedFor_ = backPresses_;
-  dialogs_.askQuestion("BACK TO MENU ?", [this](QuestionAnswer a) {
+  dialogs_.askQuestion(std::string(kBackToMenuQuestion), [this](QuestionAnswer a) {
     if (a == QuestionAnswer::Yes && !menu_.empty()) goToScreen(menu_);
   }, Lang::English);
 }

@@ -66,6 +66,8 @@ struct Services {
 
 // What the focus ring says beside a control, after the Enter key's sign: what that key does.
 inline constexpr std::string_view kFocusHint = "Pilih";
+// What the Back key asks on a screen that leaves for the menu only when told to.
+inline constexpr std::string_view kBackToMenuQuestion = "BACK TO MENU ?";
 
 // Tap gesture: a short press and release without much movement.
 inline constexpr int kTapMaxFrames = 30;

@@ -66,7 +66,7 @@ bool KokologyStoryControl::stepHasWork() const { return app_.state.soal > kKokol
 
 void KokologyStoryControl::drawOverlay(Canvas& c) const {
   const int soal = app_.state.soal;
-  c.text(kDesignWidth / 2, 20, "Pernyataan " + std::to_string(soal),
+  c.text(kDesignWidth / 2, 20, std::string(kItemLabel) + std::to_string(soal),
          {FontId::Small, kWhite, HAlign::Center, VAlign::Top});
   const KokologyStory* s = kokologyStory(soal);
   if (!s) return;

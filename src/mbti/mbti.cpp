@@ -35,7 +35,7 @@ void MbtiTestControl::onStep() {
 bool MbtiTestControl::stepHasWork() const { return app_.state.soal > kMbtiItems; }
 
 void MbtiTestControl::drawLate(Canvas& c) const {
-  c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(app_.state.soal),
+  c.text(kDesignWidth / 2, 18, std::string(kItemLabel) + std::to_string(app_.state.soal),
          {FontId::Soal, kBlack, HAlign::Center, VAlign::Middle});
 }
 
@@ -46,7 +46,7 @@ ElementSemantics MbtiTestControl::semantics() const {
   const auto& items = mbtiStatements();
   if (soal < 1 || soal > static_cast<int>(items.size())) return s;
   const StatementPair& item = items[static_cast<std::size_t>(soal - 1)];
-  s.announcement = "Pernyataan " + std::to_string(soal) + "\n" + spokenText(item.a) + "\n" + spokenText(item.b);
+  s.announcement = std::string(kItemLabel) + std::to_string(soal) + "\n" + spokenText(item.a) + "\n" + spokenText(item.b);
   return s;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // The keys of the three test screens, in one place: Back asks "BACK TO MENU ?" (once per press),
 // a released Space moves on along the screen list.
+#include <string_view>
+
 #include "shell/app.h"
 
 namespace sel {
+
+// The item number's text on the test screens, before the number.
+inline constexpr std::string_view kItemLabel = "Pernyataan ";
 
 class TestControl : public AppElement {
  public:

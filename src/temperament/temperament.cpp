@@ -36,7 +36,7 @@ void TemperamentTestControl::onStep() {
 bool TemperamentTestControl::stepHasWork() const { return app_.state.soal > kTemperamentItems; }
 
 void TemperamentTestControl::drawLate(Canvas& c) const {
-  c.text(kDesignWidth / 2, 18, "Pernyataan " + std::to_string(app_.state.soal),
+  c.text(kDesignWidth / 2, 18, std::string(kItemLabel) + std::to_string(app_.state.soal),
          {FontId::Small, kBlack, HAlign::Center, VAlign::Middle});
 }
 

@@ -75,7 +75,7 @@ void drawMeaningPage(const App& app, Canvas& c) {
   const std::string& key = app.state.hasil;
   if (const MbtiDescription* d = findMbtiDescription(key)) {
     c.text(kMiddle, kCodeY, key, {FontId::Big, kBlack, HAlign::Center, VAlign::Top});
-    c.text(kMiddle, kKnownAsY, "DIKENAL SEBAGAI", centred(FontId::Soal));
+    c.text(kMiddle, kKnownAsY, kKnownAsHeading, centred(FontId::Soal));
     // Two English role names, each with its Indonesian gloss in parentheses.
     c.text(kMiddle, kNicknameY, d->nickname, centred(FontId::Soal), Lang::English);
     c.text(kMiddle, kDescriptionY, d->description, centred(FontId::Arti, kWrapDescription));
@@ -93,7 +93,7 @@ void drawMeaningPage(const App& app, Canvas& c) {
 void drawCharacteristicsPage(const App& app, Canvas& c) {
   const std::string& key = app.state.hasil;
   if (const MbtiDescription* d = findMbtiDescription(key)) {
-    c.text(kMiddle, kCodeY, "CIRI-CIRI " + key, {FontId::Big, kBlack, HAlign::Center, VAlign::Top});
+    c.text(kMiddle, kCodeY, std::string(kCharacteristicsHeading) + key, {FontId::Big, kBlack, HAlign::Center, VAlign::Top});
     c.text(kMiddle, kCharacteristicsY, d->characteristics, centred(FontId::Arti, kWrapDescription));
   }
 }
@@ -101,16 +101,16 @@ void drawCharacteristicsPage(const App& app, Canvas& c) {
 void drawAdvicePage(const App& app, Canvas& c) {
   const std::string& key = app.state.hasil;
   if (const MbtiDescription* d = findMbtiDescription(key)) {
-    c.text(kMiddle, kAdviceHeadingY, "SARAN PENGEMBANGAN " + key, centred(FontId::Soal));
+    c.text(kMiddle, kAdviceHeadingY, std::string(kAdviceHeading) + key, centred(FontId::Soal));
     c.text(kMiddle, kAdviceY, d->advice, centred(FontId::Arti, kWrapAdvice));
     // INFP's heading takes the list's empty first line; the others stand 30 higher.
     const float headingY = key == "INFP" ? kProfessionsY : kProfessionsHeadingY;
-    c.text(kMiddle, headingY, "PROFESI YANG COCOK UNTUK " + key, centred(FontId::Soal));
+    c.text(kMiddle, headingY, std::string(kProfessionsHeading) + key, centred(FontId::Soal));
     c.text(kMiddle, kProfessionsY, d->professions, centred(FontId::Arti, kWrapAdvice));
     return;
   }
   if (const TemperamentDescription* d = findTemperamentDescription(key)) {
-    c.text(kMiddle, kAdviceHeadingY, "PROFESI YANG COCOK UNTUK " + key, centred(FontId::Soal));
+    c.text(kMiddle, kAdviceHeadingY, std::string(kProfessionsHeading) + key, centred(FontId::Soal));
     c.text(kMiddle, kAdviceY, d->professions, centred(FontId::Arti, kWrapAdvice));
   }
 }

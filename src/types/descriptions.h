@@ -39,6 +39,12 @@ void placeTemperamentInfoPanel(App& app, bool& placed);
 
 // Layout of the pages.
 inline constexpr float kPageStep = 60;
+// The headings of the description pages; the three ending in a space take the type or
+// temperament after them.
+inline constexpr std::string_view kKnownAsHeading = "DIKENAL SEBAGAI";
+inline constexpr std::string_view kCharacteristicsHeading = "CIRI-CIRI ";
+inline constexpr std::string_view kAdviceHeading = "SARAN PENGEMBANGAN ";
+inline constexpr std::string_view kProfessionsHeading = "PROFESI YANG COCOK UNTUK ";
 inline constexpr float kWrapDescription = 1850;
 inline constexpr float kWrapAdvice = 1890;
 inline constexpr float kWrapTemperamentMeaning = 1600;

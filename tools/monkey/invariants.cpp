@@ -1,12 +1,25 @@
 #include "monkey/invariants.h"
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
 #include "ads/ad_config.h"
+#include "content/content.h"
+#include "info/info.h"
+#include "kokology/kokology.h"
+#include "mbti/clarity.h"
 #include "mbti/mbti.h"
+#include "mbti/scoring_key.h"
+#include "monkey/events.h"
+#include "shell/explain.h"
+#include "shell/menu.h"
+#include "shell/screen_ids.h"
+#include "shell/test_control.h"
 #include "temperament/temperament.h"
+#include "types/browsers.h"
+#include "types/descriptions.h"
 
 namespace sel {
 
@@ -182,9 +195,9 @@ std::string checkShownNumbers(Runtime& rt, const AppState& st) {
   for (const DrawCmd& c : rt.drawList()) {
     if (c.kind != DrawCmd::Kind::Text) continue;
     const std::string& t = c.text.text;
-    if (t.starts_with("Pernyataan ")) {
+    if (t.starts_with(kItemLabel)) {
       ++items;
-      if (t != "Pernyataan " + std::to_string(st.soal)) return "\"" + t + "\" shown with soal " + std::to_string(st.soal);
+      if (t != std::string(kItemLabel) + std::to_string(st.soal)) return "\"" + t + "\" shown with soal " + std::to_string(st.soal);
       continue;
     }
     for (const ResultLine& l : kResultLines) {
@@ -232,6 +245,289 @@ std::string checkNothingHeldBeyond(const Runtime& rt, const std::array<bool, kKe
     }
   }
   if (rt.pointerHeld() && !pointerDown) return "the pointer still held by the app after it was let go";
+  return {};
+}
+
+// --- the monkey's checks ----------------------------------------------------------------------
+
+int mbtiLetterIndex(char letter) {
+  for (std::size_t k = 0; k < kMbtiLetters.size(); ++k) {
+    if (kMbtiLetters[k] == letter) return static_cast<int>(k);
+  }
+  return 0;
+}
+
+namespace {
+
+bool wholeNumberThen(std::string_view rest, bool percent) {
+  if (percent) {
+    if (rest.empty() || rest.back() != '%') return false;
+    rest.remove_suffix(1);
+  }
+  if (!rest.empty() && rest.front() == '-') rest.remove_prefix(1);
+  if (rest.empty()) return false;
+  for (const char c : rest) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// A test's progress or a page's place: "N / TOTAL".
+bool progressText(std::string_view t) {
+  const std::size_t slash = t.find(" / ");
+  return slash != std::string_view::npos && wholeNumberThen(t.substr(0, slash), false) &&
+         wholeNumberThen(t.substr(slash + 3), false);
+}
+
+bool finite(std::initializer_list<float> values) {
+  for (const float v : values) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
+}
+
+const char* passName(Pass p) {
+  switch (p) {
+    case Pass::Main: return "main";
+    case Pass::Late: return "late";
+    case Pass::Overlay: return "overlay";
+    case Pass::Dialog: return "dialog";
+  }
+  return "?";
+}
+
+using monkey::shortened;
+
+}  // namespace
+
+ScreenRules::ScreenRules(const std::vector<ScreenDef>& screens) {
+  addContent(screens);
+  addFixedTexts();
+  // The element labels are the captions the app may draw.
+  for (const ScreenDef& s : screens) {
+    Layout l{s.id, {}};
+    for (const Placement& p : s.elements) {
+      const std::unique_ptr<Element> e = p.make();
+      if (!e->label().empty()) add({e->label()});
+      auto it = l.classes.begin();
+      while (it != l.classes.end() && it->first != e->className()) ++it;
+      if (it == l.classes.end()) l.classes.emplace_back(e->className(), 1);
+      else ++it->second;
+    }
+    layouts_.push_back(std::move(l));
+  }
+}
+
+void ScreenRules::add(std::initializer_list<std::string_view> texts) {
+  for (const std::string_view t : texts) exact_.emplace(t);
+}
+
+// The statements, the stories, the descriptions and the info pages.
+void ScreenRules::addContent(const std::vector<ScreenDef>& screens) {
+  for (const StatementPair& p : mbtiStatements()) add({p.a, p.b});
+  for (const TemperamentItem& item : temperamentItems()) exact_.insert(item.statements.begin(), item.statements.end());
+  for (int n = 1; n <= kKokologyStories; ++n) {
+    const KokologyStory* s = kokologyStory(n);
+    if (!s) continue;
+    add({s->story});
+    exact_.insert(s->answers.begin(), s->answers.end());
+    exact_.insert(s->meanings.begin(), s->meanings.end());
+  }
+  for (std::string_view key : kTypeKeys) {
+    const std::string t(key);
+    results_.insert(t);
+    for (const std::string_view heading : {kCharacteristicsHeading, kAdviceHeading, kProfessionsHeading}) {
+      add({std::string(heading) + t});
+    }
+    if (const MbtiDescription* d = findMbtiDescription(key)) {
+      add({d->nickname, d->description, d->characteristics, d->advice, d->professions});
+    }
+  }
+  for (std::string_view name : kTemperamentNames) {
+    const std::string t(name);
+    results_.insert(t);
+    add({std::string(kProfessionsHeading) + t});
+    if (const TemperamentDescription* d = findTemperamentDescription(name)) add({d->title, d->meaning, d->professions});
+  }
+  results_.insert("");
+  for (const ScreenDef& s : screens) {
+    if (infoText(s.id)) add({shownInfoText(s.id, AppConfig{})});
+  }
+}
+
+// The UI texts the app writes itself, besides the captions of its elements, and the notes
+// beside the results.
+void ScreenRules::addFixedTexts() {
+  add({kMenuTitle, kMenuDescription, kMbtiIntro, kTemperamentIntro, kKnownAsHeading, kBackToMenuQuestion, kFocusHint});
+  // The counter prompts, "I " to "P ".
+  for (const char letter : kMbtiLetters) add({std::string{static_cast<char>(letter - 'a' + 'A'), ' '}});
+  // The captions of the dialogs' buttons, from a dialog of each kind.
+  for (const Dialogs::Kind kind : {Dialogs::Kind::Message, Dialogs::Kind::Question, Dialogs::Kind::Prompt}) {
+    Dialogs d;
+    if (kind == Dialogs::Kind::Message) d.showMessage({});
+    if (kind == Dialogs::Kind::Question) d.askQuestion({}, [](QuestionAnswer) {});
+    if (kind == Dialogs::Kind::Prompt) d.promptInteger({}, [] { return 0; }, [](int) {});
+    for (const Dialogs::ButtonRect& b : d.buttons()) add({b.caption});
+  }
+  numbered_.push_back({std::string(kItemLabel), false});
+  for (const ResultLine& l : kResultLines) numbered_.push_back({l.label, true});
+  for (std::string_view l : kTemperamentLabels) numbered_.push_back({std::string(l), true});
+  // The letters at the ends of the MBTI result's bars.
+  for (const char letter : kMbtiLetters) add({std::string{static_cast<char>(letter - 'a' + 'A')}});
+  // The clarity words, the type next door, the explanations.
+  for (const Clarity c : {Clarity::Tie, Clarity::Slight, Clarity::Moderate, Clarity::Clear}) add({clarityWord(c)});
+  for (std::string_view key : kTypeKeys) add({noteText("neighbour", "label", key)});
+  add({noteText("mbti", "explain"), noteText("temperament", "explain")});
+}
+
+std::string ScreenRules::checkScreen(const Runtime& rt) const {
+  const int index = rt.screenIndex();
+  if (index < 0 || index >= static_cast<int>(layouts_.size())) {
+    return "no current screen (index " + std::to_string(index) + ")";
+  }
+  const Layout& layout = layouts_[static_cast<std::size_t>(index)];
+  if (rt.currentScreen() != layout.id || rt.screens().size() != layouts_.size()) {
+    return "the current screen " + rt.currentScreen() + " is not the list's " + layout.id;
+  }
+  std::array<int, 32> counts{};
+  int panels = 0;
+  for (const auto& e : rt.elements()) {
+    const std::string_view cls = e->className();
+    if (cls == "TemperamentInfoPanel" && layout.id == screen::kCharacteristics) {
+      if (++panels > 1) return "two TemperamentInfoPanel on " + layout.id;
+      continue;
+    }
+    std::size_t k = 0;
+    while (k < layout.classes.size() && layout.classes[k].first != cls) ++k;
+    if (k == layout.classes.size()) return std::string(cls) + " is alive on " + layout.id + ", whose layout has none";
+    if (++counts[k] > layout.classes[k].second) {
+      return std::to_string(counts[k]) + " " + std::string(cls) + " on " + layout.id + ", its layout has " +
+             std::to_string(layout.classes[k].second);
+    }
+  }
+  return {};
+}
+
+std::string ScreenRules::checkState(const AppState& st, bool lettersTrusted) const {
+  if (st.soal < 1) return "soal fell to " + std::to_string(st.soal);
+  if (lettersTrusted) {
+    for (const char letter : kMbtiLetters) {
+      const int v = *letterCounter(st, letter);
+      if (v < 0 || v > 15) {
+        return std::string("MBTI counter ") + letter + " = " + std::to_string(v) + ", outside 0..15: " + st.describe();
+      }
+    }
+  }
+  const std::pair<const char*, int> counts[] = {{"jwbA", st.jwbA}, {"jwbB", st.jwbB}, {"jwbC", st.jwbC}, {"jwbD", st.jwbD}};
+  for (const auto& [name, v] : counts) {
+    if (v < 0 || v > kTemperamentItems) {
+      return std::string(name) + " = " + std::to_string(v) + ", outside 0..40: " + st.describe();
+    }
+  }
+  if (!results_.contains(st.hasil)) return "hasil holds " + shortened(st.hasil) + ", no type or temperament";
+  return {};
+}
+
+std::string ScreenRules::checkDrawList(Runtime& rt, const AppState& st) const {
+  for (const DrawCmd& c : rt.drawList()) {
+    switch (c.kind) {
+      case DrawCmd::Kind::Sprite: {
+        const SpriteCmd& s = c.sprite;
+        if (!s.sprite) return "a sprite drawn without an image";
+        if (!finite({s.x, s.y, s.xscale, s.yscale, s.alpha})) {
+          return "sprite " + std::string(s.sprite->name) + " drawn at a coordinate or scale that is no number";
+        }
+        break;
+      }
+      case DrawCmd::Kind::Rect: {
+        const RectCmd& r = c.rect;
+        if (!finite({r.x, r.y, r.w, r.h, r.radius, r.alpha})) return "a rectangle with a coordinate or size that is no number";
+        break;
+      }
+      case DrawCmd::Kind::Text:
+        if (std::string why = checkText(rt, st, c); !why.empty()) return why;
+        break;
+    }
+  }
+  return {};
+}
+
+std::string ScreenRules::checkText(Runtime& rt, const AppState& st, const DrawCmd& c) const {
+  const TextCmd& t = c.text;
+  if (!finite({t.style.wrapWidth, t.style.lineSpacing, t.style.alpha})) return "text " + shortened(t.text) + " with a style that is no number";
+  std::size_t from = 0;
+  for (const PlacedLine& l : t.lines) {
+    if (!finite({l.x, l.baseline, l.width})) return "text " + shortened(t.text) + " has a line at a place that is no number";
+    // Laid-out lines are pieces of their text, in order.
+    const std::size_t at = t.text.find(l.text, from);
+    if (at == std::string::npos) return "line " + shortened(l.text) + " is no part of the text " + shortened(t.text);
+    from = at + l.text.size();
+  }
+  if (!knownText(rt, st, c)) return "unknown text " + shortened(t.text) + " drawn in the " + passName(c.pass) + " pass";
+  return {};
+}
+
+bool ScreenRules::knownText(Runtime& rt, const AppState& st, const DrawCmd& c) const {
+  const std::string& t = c.text.text;
+  if (exact_.contains(t) || t == st.hasil || progressText(t)) return true;
+  // The prompt's field shows what has been typed, or a blank for nothing.
+  const Dialogs& dialogs = rt.dialogs();
+  if (c.pass == Pass::Dialog && dialogs.kind() == Dialogs::Kind::Prompt) {
+    const std::string& entry = *dialogs.entry();
+    if (t == (entry.empty() ? " " : entry)) return true;
+  }
+  for (const Numbered& n : numbered_) {
+    if (t.starts_with(n.prefix) && wholeNumberThen(std::string_view(t).substr(n.prefix.size()), n.percent)) return true;
+  }
+  return false;
+}
+
+std::string checkPrompt(const Dialogs& dialogs) {
+  if (dialogs.kind() != Dialogs::Kind::Prompt) return {};
+  const std::string& entry = *dialogs.entry();
+  if (entry.size() <= 12 && (entry.empty() || entry == "-" || wholeNumberThen(entry, false))) return {};
+  return "the prompt's field holds " + shortened(entry);
+}
+
+std::string checkMbtiSums(const AppState& st) {
+  std::ostringstream why;
+  if (st.soal != kMbtiItems + 1) why << "soal " << st.soal << " instead of " << kMbtiItems + 1 << "; ";
+  const std::pair<int, int> pairs[] = {{st.i, st.e}, {st.s, st.n}, {st.t, st.f}, {st.j, st.p}};
+  const char* names[] = {"i+e", "s+n", "t+f", "j+p"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int sum = pairs[k].first + pairs[k].second;
+    if (sum != 15) why << names[k] << " = " << sum << " instead of 15; ";
+  }
+  if (why.str().empty()) return {};
+  return "MBTI test answered from item 1 ended with " + why.str() + st.describe();
+}
+
+std::string checkTemperamentSums(const AppState& st) {
+  const int sum = st.jwbA + st.jwbB + st.jwbC + st.jwbD;
+  if (sum == kTemperamentItems && st.soal == kTemperamentItems + 1) return {};
+  return "Personality Plus test answered from item 1 ended with jwbA+jwbB+jwbC+jwbD = " + std::to_string(sum) +
+         " (40 items) and soal " + std::to_string(st.soal) + ": " + st.describe();
+}
+
+std::string checkMbtiKey(const AppState& st, const std::array<int, 8>& expected) {
+  for (std::size_t k = 0; k < kMbtiLetters.size(); ++k) {
+    const int v = *letterCounter(st, kMbtiLetters[k]);
+    if (v != expected[k]) {
+      return std::string("MBTI counter ") + kMbtiLetters[k] + " = " + std::to_string(v) + " where the key gives " +
+             std::to_string(expected[k]) + " for the answers given: " + st.describe();
+    }
+  }
+  return {};
+}
+
+std::string checkTemperamentKey(const AppState& st, const std::array<int, 4>& expected) {
+  const int counts[] = {st.jwbA, st.jwbB, st.jwbC, st.jwbD};
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (counts[k] != expected[k]) {
+      return std::string("jwb") + static_cast<char>('A' + k) + " = " + std::to_string(counts[k]) + " after " +
+             std::to_string(expected[k]) + " answers in that column: " + st.describe();
+    }
+  }
   return {};
 }
 

@@ -2,10 +2,14 @@
 // What the two soaks check besides their own bookkeeping: the monkey (the app on the recording
 // back end with the simulated ad service) and the SDL-layer soak of the tests (the real window
 // fed with synthesised SDL events) both put an AdTap between the app and its ad service and
-// look at every frame with these checks.
+// look at every frame with these checks. The monkey's own checks of the screens, the state and
+// what is drawn follow them.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -81,5 +85,65 @@ class AdTap final : public AdService {
 // under a finger. Empty when all holds.
 [[nodiscard]] std::string checkNothingHeldBeyond(const Runtime& rt, const std::array<bool, kKeyCount>& keys,
                                                  bool pointerDown);
+
+// --- the monkey's checks ----------------------------------------------------------------------
+
+// The MBTI counters, in the order the monkey keeps them.
+inline constexpr std::array<char, 8> kMbtiLetters{'i', 'e', 's', 'n', 't', 'f', 'j', 'p'};
+[[nodiscard]] int mbtiLetterIndex(char letter);
+
+// What each screen may hold and what the app may draw, built once from the real screen list:
+// each layout's classes with their counts, and the texts of the content, of the elements'
+// captions and of the app itself.
+class ScreenRules {
+ public:
+  explicit ScreenRules(const std::vector<ScreenDef>& screens);
+
+  [[nodiscard]] std::size_t screenCount() const noexcept { return layouts_.size(); }
+  [[nodiscard]] const std::string& screenId(std::size_t index) const { return layouts_[index].id; }
+
+  // The current screen is the list's, and none of its elements is one its layout lacks or has
+  // fewer of.
+  [[nodiscard]] std::string checkScreen(const Runtime& rt) const;
+  // The counters stay in range (the letters while they hold test answers only), `hasil` holds a
+  // type, a temperament or nothing.
+  [[nodiscard]] std::string checkState(const AppState& st, bool lettersTrusted) const;
+  // Every command drawn at a place that is a number, every text one the app may draw.
+  [[nodiscard]] std::string checkDrawList(Runtime& rt, const AppState& st) const;
+
+ private:
+  // A text followed by a whole number, and by "%" for the result lines.
+  struct Numbered {
+    std::string prefix;
+    bool percent;
+  };
+  struct Layout {
+    std::string id;
+    std::vector<std::pair<std::string_view, int>> classes;
+  };
+  void add(std::initializer_list<std::string_view> texts);
+  void addContent(const std::vector<ScreenDef>& screens);
+  void addFixedTexts();
+  [[nodiscard]] std::string checkText(Runtime& rt, const AppState& st, const DrawCmd& c) const;
+  [[nodiscard]] bool knownText(Runtime& rt, const AppState& st, const DrawCmd& c) const;
+
+  std::unordered_set<std::string> exact_;
+  std::vector<Numbered> numbered_;
+  std::unordered_set<std::string> results_;  // what `hasil` may hold, "" included
+  std::vector<Layout> layouts_;
+};
+
+// The prompt's field holds a whole number, a lone sign or nothing, never more than the twelve
+// characters it takes.
+[[nodiscard]] std::string checkPrompt(const Dialogs& dialogs);
+
+// A test answered from item 1 to its end: its item number one past the last, each MBTI pair
+// summing to its 15 items, the four columns to the 40.
+[[nodiscard]] std::string checkMbtiSums(const AppState& st);
+[[nodiscard]] std::string checkTemperamentSums(const AppState& st);
+// The counters against what the key gives for the answers seen: the letters in kMbtiLetters
+// order, jwbA .. jwbD.
+[[nodiscard]] std::string checkMbtiKey(const AppState& st, const std::array<int, 8>& expected);
+[[nodiscard]] std::string checkTemperamentKey(const AppState& st, const std::array<int, 4>& expected);
 
 }  // namespace sel

@@ -144,7 +144,7 @@ void SimulatedAdService::draw(Canvas& c) const {
   c.rect(k);
   const RectCmd b = closeButton();
   c.rect(b);
-  c.text(b.x + b.w / 2, b.y + b.h / 2, "TUTUP", {FontId::Soal, 0xFFFFFF, HAlign::Center, VAlign::Middle});
+  c.text(b.x + b.w / 2, b.y + b.h / 2, kInterstitialCloseCaption, {FontId::Soal, 0xFFFFFF, HAlign::Center, VAlign::Middle});
 
   const FontMetrics& m = c.layouts().metrics();
   const float pad = b.y - k.y;

@@ -16,6 +16,9 @@
 
 namespace sel {
 
+// The caption of the interstitial's close control.
+inline constexpr std::string_view kInterstitialCloseCaption = "TUTUP";
+
 struct SimulatedAdOptions {
   double loadDelay = 1.5;     // seconds until a requested ad has loaded
   double eventDelay = 0;      // extra seconds before an event record is handed over

@@ -3,13 +3,16 @@
 
 #include "support.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
+#include "content/content.h"
 #include "script/session.h"
 #include "shell/menu.h"
 #include "shell/navigation.h"
 #include "shell/press_feedback.h"
+#include "shell/screen_ids.h"
 #include "shell/sprite_catalog.h"
 
 namespace sel {
@@ -377,14 +380,16 @@ TEST(Navigation, ArrowsDoNothingAtTheEndsOfTheList) {
   s.frame();
   EXPECT_EQ(s.rt.currentScreen(), "first");
 
+  const std::vector<std::string> list = listedScreens();
+  const std::string& last = list.back();
   Session t;
   toMenu(t);
-  t.rt.goToScreen("r_help8");
+  t.rt.goToScreen(last);
   t.frame();
   tap(t, "BackArrow");
-  EXPECT_EQ(t.rt.currentScreen(), "r_help7");
+  EXPECT_EQ(t.rt.currentScreen(), list[list.size() - 2]);
   tap(t, "NextArrow");
-  EXPECT_EQ(t.rt.currentScreen(), "r_help8");
+  EXPECT_EQ(t.rt.currentScreen(), last);
   EXPECT_EQ(find(t, "NextArrow"), nullptr) << "the last screen shows no next arrow";
 }
 
@@ -408,19 +413,21 @@ TEST(Navigation, TheInfoTourAndTheDescriptionPagesWalkByTouch) {
   Session s;
   toMenu(s);
   tap(s, "InfoButton");
-  const std::vector<std::string> tour{"r_help",  "r_help1", "r_help2",         "r_help3",
-                                      "r_help4", "r_help5", "r_16Personality", "r_help6",
-                                      "r_personality_plus", "r_help7", "r_help8"};
+  // The tour: from the first info page to the end of the list, the browsers on the way.
+  const std::vector<std::string> list = listedScreens();
+  const std::vector<std::string> tour(std::find(list.begin(), list.end(), screen::kAbout), list.end());
+  ASSERT_GE(tour.size(), 11u);
+  EXPECT_EQ(tour.back(), screen::kCredits);
   for (std::size_t k = 0; k + 1 < tour.size(); ++k) {
     ASSERT_EQ(s.rt.currentScreen(), tour[k]);
     tap(s, "NextArrow");
   }
-  EXPECT_EQ(s.rt.currentScreen(), "r_help8");
+  EXPECT_EQ(s.rt.currentScreen(), tour.back());
   for (std::size_t k = tour.size() - 1; k > 0; --k) {
     ASSERT_EQ(s.rt.currentScreen(), tour[k]);
     tap(s, "BackArrow");
   }
-  EXPECT_EQ(s.rt.currentScreen(), "r_help");
+  EXPECT_EQ(s.rt.currentScreen(), screen::kAbout);
 
   s.rt.goToScreen("r_hasil");
   s.frame();
@@ -440,7 +447,9 @@ TEST(ScreenList, HoldsEveryScreenOnceInAnOrderTheFlowRelies) {
   Session s;
   s.start();
   const auto& list = s.rt.screens();
-  ASSERT_EQ(list.size(), 22u);
+  // Thirteen screens that show no info page (the splash, the menu, the tests, their results and
+  // descriptions, the two browsers) and one for each info page.
+  ASSERT_EQ(list.size(), 13 + infoPages().size());
   EXPECT_EQ(list[0].id, "r_splash");
   EXPECT_EQ(list[1].id, "menu");
   EXPECT_EQ(list[2].id, "r_tes_mbti");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "fake_metrics.h"
 #include "platform/recording/recording.h"
 
 namespace sel {
@@ -15,13 +16,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class FakeMetrics final : public FontMetrics {
- public:
-  float advance(FontId, char32_t, char32_t) const override { return 10; }
-  float lineHeight(FontId) const override { return 20; }
-  float ascent(FontId) const override { return 15; }
-  float descent(FontId) const override { return -5; }
-};
+using test::FakeMetrics;
 
 // Boxes run from the element's position 100 to the right and 100 down.
 constexpr SpriteInfo kSquare{"square", 1, 100, 100, 0, 0};

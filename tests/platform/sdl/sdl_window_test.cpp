@@ -1,4 +1,4 @@
-// The SDL window itself, driven by SDL events pushed into its queue (tests/sdl_harness.h).
+// The SDL window itself, driven by SDL events pushed into its queue (tests/support/sdl_harness.h).
 #include <functional>
 #include <set>
 #include <string>

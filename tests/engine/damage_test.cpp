@@ -4,16 +4,14 @@
 #include <optional>
 
 #include "engine/damage.h"
+#include "fake_metrics.h"
 
 namespace sel {
 namespace {
 
-class FixedMetrics final : public FontMetrics {
- public:
-  float advance(FontId, char32_t, char32_t) const override { return 10; }
-  float lineHeight(FontId) const override { return 40; }
-  float ascent(FontId) const override { return 30; }
-  float descent(FontId) const override { return -10; }
+// Lines 40 tall, 30 of them above the baseline.
+struct FixedMetrics final : test::FakeMetrics {
+  FixedMetrics() : FakeMetrics(40) {}
 };
 
 constexpr SpriteInfo kTile{"tile", 2, 100, 50, 50, 25};

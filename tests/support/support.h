@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/screens.h"
+#include "info/info.h"
 #include "script/session.h"
 
 namespace sel::test {
@@ -52,6 +54,34 @@ inline void toMenu(Session& s) {
   for (int k = 0; k < 200 && s.rt.currentScreen() != "menu"; ++k) s.frame();
   ASSERT_EQ(s.rt.currentScreen(), "menu");
 }
+
+// The ids of the app's screen list, in its order.
+inline std::vector<std::string> listedScreens() {
+  Session s;
+  std::vector<std::string> out;
+  for (const ScreenDef& d : buildScreens(s.app)) out.push_back(d.id);
+  return out;
+}
+
+// The screens that show an info page, in the list's order.
+inline std::vector<std::string> infoPageScreens() {
+  std::vector<std::string> out;
+  for (const std::string& id : listedScreens()) {
+    if (infoText(id)) out.push_back(id);
+  }
+  return out;
+}
+
+// The screen before `id` in the list.
+inline std::string screenBefore(std::string_view id) {
+  const std::vector<std::string> list = listedScreens();
+  const auto it = std::find(list.begin(), list.end(), id);
+  return it == list.begin() || it == list.end() ? std::string() : *(it - 1);
+}
+
+// Half the way from a font's ascent to its descent: where a line's glyphs have their middle,
+// from the baseline.
+inline float glyphMiddle(const Session& s, FontId f) { return (s.fonts.ascent(f) + s.fonts.descent(f)) / 2; }
 
 // Whether the last frame drew this text as a whole.
 inline bool drew(const Session& s, std::string_view t) {

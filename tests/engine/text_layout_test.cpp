@@ -9,22 +9,12 @@
 
 #include "engine/draw_list.h"
 #include "engine/text_layout.h"
+#include "fake_metrics.h"
 
 namespace sel {
 namespace {
 
-class FakeMetrics final : public FontMetrics {
- public:
-  float advance(FontId, char32_t, char32_t) const override {
-    ++advances;
-    return 10;
-  }
-  float lineHeight(FontId) const override { return 20; }
-  float ascent(FontId) const override { return 15; }
-  float descent(FontId) const override { return -5; }
-
-  mutable int advances = 0;  // how much measuring was done, for the cache tests
-};
+using test::FakeMetrics;
 
 float widthOf(const std::string& line) { return 10.0f * static_cast<float>(decodeUtf8(line).size()); }
 

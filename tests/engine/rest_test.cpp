@@ -10,6 +10,7 @@
 #include "engine/rest.h"
 #include "engine/runtime.h"
 #include "platform/recording/recording.h"
+#include "fake_metrics.h"
 #include "support.h"
 
 namespace sel {
@@ -83,13 +84,7 @@ TEST(RunDueSteps, CountsWhatNothingChangesInAndRunsTheRest) {
 
 // --- the runtime's answer -----------------------------------------------------------------------
 
-class FakeMetrics final : public FontMetrics {
- public:
-  float advance(FontId, char32_t, char32_t) const override { return 10; }
-  float lineHeight(FontId) const override { return 20; }
-  float ascent(FontId) const override { return 15; }
-  float descent(FontId) const override { return -5; }
-};
+using test::FakeMetrics;
 
 constexpr SpriteInfo kStrip{"strip", 4, 100, 100, 0, 0};
 constexpr SpriteInfo kPair{"pair", 2, 100, 100, 0, 0};
