@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/damage.h"
 
 namespace sel {
 namespace {
@@ -51,6 +50,7 @@ WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, c
       sdl_(r) {
   SDL_RendererInfo info{};
   keepsPicture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  presenter_.setKeepsPicture(keepsPicture_);
 }
 
 // Logic runs at 60 steps a second of logic time, but only the steps in which something can
@@ -145,9 +145,7 @@ void WindowedApp::rest(int n) {
 // a record to hand over.
 Due WindowedApp::stepsUntilChange() {
   if (!rt_) return std::nullopt;
-  if (woken_ || !input_.empty()) return 1;
-  const Due app = rt_->stepsUntilChange();
-  return adsOn_ && simulated_.eventsOnTheirWay() ? Due{1} : app;
+  return nextStepDue(rt_->stepsUntilChange(), woken_ || !input_.empty(), adsOn_ && simulated_.eventsOnTheirWay());
 }
 
 // The ad service learns the display's size before the frame, so that the controller can place
@@ -164,58 +162,34 @@ void WindowedApp::logicFrame() {
   audio_.idle();
 }
 
-// Where the new picture differs from the one on show, in output pixels: the app's list in
-// design units through the letterbox, the ad layer in pixels. Nothing when it is the same.
-std::optional<SDL_Rect> WindowedApp::changedPixels(int w, int h) {
-  const SDL_Rect whole{0, 0, w, h};
-  if (mustRedraw_ || !keepsPicture_ || w != shownW_ || h != shownH_) return whole;
-  if (renderer_.fittedAbove() != rt_->bannerStrip()) return whole;  // the design moved
-  // A new background shows in the bars as well.
-  if (!sameBackdrop(shownList_, rt_->drawList())) return whole;
-  std::optional<SDL_Rect> area;
-  const auto add = [&](const SDL_Rect& r) {
-    SDL_Rect out{};
-    if (area) SDL_UnionRect(&*area, &r, &out);
-    area = area ? out : r;
-  };
-  if (auto a = changedArea(shownList_, rt_->drawList(), fonts_)) add(renderer_.pixelBox(*a));
-  if (auto b = changedArea(shownAds_, adLayer_, fonts_)) {
-    add({static_cast<int>(b->left) - 2, static_cast<int>(b->top) - 2,
-         static_cast<int>(b->right - b->left) + 5, static_cast<int>(b->bottom - b->top) + 5});
-  }
-  if (!area) return std::nullopt;
-  SDL_Rect clipped{};
-  if (SDL_IntersectRect(&*area, &whole, &clipped) != SDL_TRUE) return std::nullopt;
-  return clipped;
+void WindowedApp::outputSize(int& w, int& h) const {
+  w = h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
 }
 
+// The presenter says what changed since the picture on show; only that is drawn and sent.
 void WindowedApp::present(bool force) {
   if (!rt_) return;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  outputSize(w, h);
   adLayer_.clear();
   if (adsOn_) {
     Canvas c(adLayer_, rt_->layouts());
     simulated_.draw(c);
   }
-  if (force) mustRedraw_ = true;
-  if (!mustRedraw_ && w == shownW_ && h == shownH_ && shownList_ == rt_->drawList() && shownAds_ == adLayer_ &&
-      renderer_.fittedAbove() == rt_->bannerStrip()) {
-    return;
-  }
-  const std::optional<SDL_Rect> area = changedPixels(w, h);
-  if (!area) return;
-  renderer_.fitAbove(rt_->bannerStrip());
-  renderer_.render(rt_->drawList(), w, h, &*area);
-  renderer_.renderPixels(adLayer_, &*area);
-  show(*area);
-  shownList_ = rt_->drawList();
-  shownAds_ = adLayer_;
-  shownW_ = w;
-  shownH_ = h;
-  mustRedraw_ = false;
+  if (force) presenter_.invalidate();
+  const Picture picture{rt_->drawList(), rt_->bannerStrip(), adLayer_, w, h};
+  if (!presenter_.differs(picture)) return;
+  const std::optional<Redraw> redraw = presenter_.plan(picture, fonts_);
+  presenter_.shown(picture);
+  if (!redraw) return;
+  const SDL_Rect area{redraw->area.x, redraw->area.y, redraw->area.w, redraw->area.h};
+  renderer_.fitAbove(picture.bannerStrip);
+  renderer_.render(rt_->drawList(), w, h, &area);
+  renderer_.renderPixels(adLayer_, &area);
+  show(area);
   ++presents_;
-  redrawn_ = static_cast<long>(area->w) * area->h;
+  redrawn_ = static_cast<long>(area.w) * area.h;
 }
 
 // SDL's software renderer draws into the window's own surface: only the part drawn again is
@@ -235,9 +209,11 @@ SDL_FPoint WindowedApp::pixel(float wx, float wy) const {
   return {wx * sx, wy * sy};
 }
 
-SDL_FPoint WindowedApp::designPoint(float wx, float wy) const {
+DesignPoint WindowedApp::designPoint(float wx, float wy) const {
   const SDL_FPoint p = pixel(wx, wy);
-  return renderer_.toDesign(p.x, p.y);
+  int w = 0, h = 0;
+  outputSize(w, h);
+  return presenter_.toDesign(p.x, p.y, w, h);
 }
 
 // When the interstitial comes up it takes the input, and whatever is held then is released on
@@ -284,7 +260,7 @@ void WindowedApp::soundAway() {
 }
 
 void WindowedApp::pointer(InputEvent::Type type, float wx, float wy) {
-  const SDL_FPoint p = designPoint(wx, wy);
+  const DesignPoint p = designPoint(wx, wy);
   input_.push_back({type, p.x, p.y});
 }
 
@@ -311,7 +287,7 @@ void WindowedApp::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: mustRedraw_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: presenter_.invalidate(); break;
         default: break;
       }
       break;

@@ -27,6 +27,7 @@
 #include "content/received.h"
 #include "engine/damage.h"
 #include "engine/letterbox.h"
+#include "engine/presenter.h"
 #include "engine/runtime.h"
 #include "shell/screen_ids.h"
 #if SELVARIN_WEB_TEST_ADS
@@ -98,36 +99,14 @@ class WebDevice final : public DeviceInfo {
   [[nodiscard]] bool isIos() const override { return js_is_ios() != 0; }
 };
 
-// The banner's strip of the picture on show (Runtime::bannerStrip): the canvas is drawn, and a
-// touch mapped, through the letterbox that fits the design above it.
-float gShownStrip = 0;
+// What the canvas shows and what to draw again; a touch is mapped here too.
+Presenter gPresenter;
 
-Letterbox letterbox() {
-  return letterboxFor(static_cast<float>(js_canvas_width()), static_cast<float>(js_canvas_height()), gShownStrip);
-}
+int canvasWidth() { return js_canvas_width(); }
+int canvasHeight() { return js_canvas_height(); }
 
-// The canvas pixels a box covers under a layer's transform, rounded outwards with a margin.
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-PixelRect pixels(const Box& b, double scale, double offX, double offY) {
-  const auto left = static_cast<int>(std::floor(b.left * scale + offX)) - 2;
-  const auto top = static_cast<int>(std::floor(b.top * scale + offY)) - 2;
-  const auto right = static_cast<int>(std::ceil(b.right * scale + offX)) + 2;
-  const auto bottom = static_cast<int>(std::ceil(b.bottom * scale + offY)) + 2;
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-}
-
-bool touches(const PixelRect& a, const PixelRect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-  if (a.w <= 0 || a.h <= 0) return b;
-  const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
-  return {l, t, std::max(a.x + a.w, b.x + b.w) - l, std::max(a.y + a.h, b.y + b.h) - t};
-}
+// The design as the canvas shows it, in the canvas as it is now.
+Letterbox letterbox() { return gPresenter.letterbox(canvasWidth(), canvasHeight()); }
 
 void drawCommand(const DrawCmd& c) {
   switch (c.kind) {
@@ -160,10 +139,9 @@ void drawList(const DrawList& list) {
 }
 
 // Only what touches the area being drawn again goes to the canvas.
-void drawList(const DrawList& list, const FontMetrics& metrics, double scale, double offX, double offY,
-              const PixelRect& area) {
+void drawList(const DrawList& list, const FontMetrics& metrics, const Letterbox& l, const PixelRect& area) {
   for (const DrawCmd& c : list) {
-    if (touches(pixels(inkBox(c, metrics), scale, offX, offY), area)) drawCommand(c);
+    if (touches(pixelBox(inkBox(c, metrics), l), area)) drawCommand(c);
   }
 }
 
@@ -338,11 +316,9 @@ struct WebApp {
   // What the canvas shows, to draw again only what changed. A canvas keeps its pixels between
   // frames; it is cleared when its size is set, so a resize draws it all.
   bool visible = true;      // not behind the notice that asks for landscape
-  bool mustRedraw = true;   // a picture finished loading, the canvas was resized or shown again
   bool waiting = false;     // the loading indication stands, for a picture the frame needs
   bool releaseBack = false; // the browser's Back pressed the Back key; it is released next frame
   std::vector<InputEvent> held;  // input that waits for the texts
-  DrawList shownList, shownAds;
 
   // When the interstitial comes up it takes the input, and whatever is held then is released on
   // it: the app lets go of every key and the pointer. Again when it goes.
@@ -396,10 +372,7 @@ void step(WebApp& w) {
 }
 
 // The app's own answer, and the ad service's: a load under way, or a record to hand over.
-Due stepsUntilChange(WebApp& w) {
-  const Due app = w.rt.stepsUntilChange();
-  return w.ads.eventsOnTheirWay() ? Due{1} : app;
-}
+Due stepsUntilChange(WebApp& w) { return nextStepDue(w.rt.stepsUntilChange(), false, w.ads.eventsOnTheirWay()); }
 
 // The steps that came due: only those in which something can change run, the others are
 // counted; what came from the page goes to the last of them, after which it arrived.
@@ -458,17 +431,17 @@ bool picturesReady(const DrawList& list) {
   return ready;
 }
 
-// Draws the frame when it differs from what the canvas shows, and then only the part that
-// changed: the screen's background scaled to cover the bars, the app's list in design units
-// through the letterbox (clipped to the design box), the ad layer in pixels. While a picture
-// of the frame is missing the canvas keeps what it shows, under the loading indication.
+// Draws the frame when it differs from what the canvas shows, and then only the part the
+// presenter says changed: the screen's background scaled to cover the bars, the app's list in
+// design units through the letterbox (clipped to the design box), the ad layer in pixels. While
+// a picture of the frame is missing the canvas keeps what it shows, under the loading indication.
 bool present(WebApp& w) {
   w.adLayer.clear();
   Canvas c(w.adLayer, w.rt.layouts());
   w.ads.draw(c);
   const DrawList& list = w.rt.drawList();
-  if (gShownStrip != w.rt.bannerStrip()) w.mustRedraw = true;  // the design moves
-  if (!w.mustRedraw && !w.waiting && list == w.shownList && w.adLayer == w.shownAds) return false;
+  const Picture picture{list, w.rt.bannerStrip(), w.adLayer, canvasWidth(), canvasHeight()};
+  if (!w.waiting && !gPresenter.differs(picture)) return false;
   if (!picturesReady(list)) {
     if (!w.waiting) js_loading(1);
     w.waiting = true;
@@ -477,52 +450,40 @@ bool present(WebApp& w) {
   if (w.waiting) {
     js_loading(0);
     w.waiting = false;
-    w.mustRedraw = true;
+    gPresenter.invalidate();
   }
-  gShownStrip = w.rt.bannerStrip();
-  const Letterbox l = letterbox();
-  const PixelRect whole{0, 0, js_canvas_width(), js_canvas_height()};
-  PixelRect area;
-  if (w.mustRedraw || !sameBackdrop(w.shownList, list)) {
-    area = whole;
-  } else {
-    if (auto a = changedArea(w.shownList, list, w.fonts)) area = unite(area, pixels(*a, l.scale, l.offX, l.offY));
-    if (auto b = changedArea(w.shownAds, w.adLayer, w.fonts)) area = unite(area, pixels(*b, 1, 0, 0));
-  }
-  if (area.w > 0 && area.h > 0) {
-    js_frame(area.x, area.y, area.w, area.h);
-    const PixelRect design{static_cast<int>(l.offX), static_cast<int>(l.offY),
-                           static_cast<int>(std::lround(kDesignWidth * l.scale)),
-                           static_cast<int>(std::lround(kDesignHeight * l.scale))};
-    // The bars: the background's picture reaches past the screen's edges and goes on at the
-    // design's scale; only where a display is so far from 16:9 that it ends, the picture
-    // scaled to cover lies under it.
-    const SpriteCmd* bg = backdrop(list);
-    if (bg && unite(design, area).w * unite(design, area).h > design.w * design.h) {
-      const Box art = spriteBox(*bg->sprite, bg->x, bg->y, bg->xscale, bg->yscale);
-      const bool reaches = art.left * l.scale + l.offX <= 0 && art.top * l.scale + l.offY <= 0 &&
-                           art.right * l.scale + l.offX >= static_cast<float>(whole.w) &&
-                           art.bottom * l.scale + l.offY >= static_cast<float>(whole.h);
-      if (!reaches) {
-        const Letterbox cover = coverFor(static_cast<float>(whole.w), static_cast<float>(whole.h));
-        js_layer(cover.scale, cover.offX, cover.offY);
-        drawCommand(list.front());
-      }
-      js_layer(l.scale, l.offX, l.offY);
+  const std::optional<Redraw> redraw = gPresenter.plan(picture, w.fonts);
+  gPresenter.shown(picture);
+  if (!redraw) return false;
+  const PixelRect& area = redraw->area;
+  const Letterbox& l = redraw->letterbox;
+  js_frame(area.x, area.y, area.w, area.h);
+  const PixelRect design = designPixels(l);
+  // The bars: the background's picture reaches past the screen's edges and goes on at the
+  // design's scale; only where a display is so far from 16:9 that it ends, the picture scaled
+  // to cover lies under it.
+  const SpriteCmd* bg = backdrop(list);
+  if (bg && unite(design, area) != design) {
+    const Box art = spriteBox(*bg->sprite, bg->x, bg->y, bg->xscale, bg->yscale);
+    const bool reaches = art.left * l.scale + l.offX <= 0 && art.top * l.scale + l.offY <= 0 &&
+                         art.right * l.scale + l.offX >= static_cast<float>(picture.w) &&
+                         art.bottom * l.scale + l.offY >= static_cast<float>(picture.h);
+    if (!reaches) {
+      const Letterbox cover = coverFor(static_cast<float>(picture.w), static_cast<float>(picture.h));
+      js_layer(cover.scale, cover.offX, cover.offY);
       drawCommand(list.front());
     }
-    js_clip(design.x, design.y, design.w, design.h);
     js_layer(l.scale, l.offX, l.offY);
-    drawList(list, w.fonts, l.scale, l.offX, l.offY, area);
-    js_unclip();
-    js_layer(1, 0, 0);
-    drawList(w.adLayer, w.fonts, 1, 0, 0, area);
-    js_end();
+    drawCommand(list.front());
   }
-  w.shownList = list;
-  w.shownAds = w.adLayer;
-  w.mustRedraw = false;
-  return area.w > 0 && area.h > 0;
+  js_clip(design.x, design.y, design.w, design.h);
+  js_layer(l.scale, l.offX, l.offY);
+  drawList(list, w.fonts, l, area);
+  js_unclip();
+  js_layer(1, 0, 0);
+  drawList(w.adLayer, w.fonts, Letterbox{}, area);
+  js_end();
+  return true;
 }
 
 }  // namespace
@@ -576,12 +537,12 @@ EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
     w.overlayChanged();
     return;
   }
-  const sel::Letterbox l = sel::letterbox();
-  const auto dx = static_cast<float>((x - l.offX) / l.scale), dy = static_cast<float>((y - l.offY) / l.scale);
+  const sel::DesignPoint p =
+      sel::gPresenter.toDesign(static_cast<float>(x), static_cast<float>(y), sel::canvasWidth(), sel::canvasHeight());
   using T = sel::InputEvent::Type;
   const T types[] = {T::PointerDown, T::PointerUp, T::PointerMove, T::KeyDown, T::KeyUp, T::Cancel};
   if (type < 0 || type > 5 || key < 0 || key >= sel::kKeyCount) return;
-  w.input.push_back({types[type], dx, dy, static_cast<sel::Key>(key)});
+  w.input.push_back({types[type], p.x, p.y, static_cast<sel::Key>(key)});
 }
 
 // A mirrored control of the screen entered as `generation` got the page's focus (activate 0),
@@ -639,12 +600,12 @@ EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
 EMSCRIPTEN_KEEPALIVE void sel_set_visible(int visible) {
   if (!sel::gApp) return;
   sel::gApp->visible = visible != 0;
-  sel::gApp->mustRedraw = true;
+  sel::gPresenter.invalidate();
 }
 
 // The canvas lost its pixels (a resize) or a picture has finished loading: draw it all again.
 EMSCRIPTEN_KEEPALIVE void sel_redraw() {
-  if (sel::gApp) sel::gApp->mustRedraw = true;
+  if (sel::gApp) sel::gPresenter.invalidate();
 }
 
 // For the browser test: "screen", "texts" (every text of the last frame, one a line), "state",
