@@ -47,7 +47,8 @@ WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, c
       ads_(ads ? static_cast<AdService&>(simulated_) : static_cast<AdService&>(none_)),
       adsOn_(ads),
       renderer_(r, fonts, assets.sprites),
-      sdl_(r) {
+      sdl_(r),
+      overlay_(ads ? &simulated_ : nullptr) {
   SDL_RendererInfo info{};
   keepsPicture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   presenter_.setKeepsPicture(keepsPicture_);
@@ -216,31 +217,28 @@ DesignPoint WindowedApp::designPoint(float wx, float wy) const {
   return presenter_.toDesign(p.x, p.y, w, h);
 }
 
-// When the interstitial comes up it takes the input, and whatever is held then is released on
-// it, not on the app: the app lets go of every key and the pointer. Again when it goes, for
-// anything pressed on the ad.
+// When the ad layer begins or stops taking the input, the app lets go of what is held; so does
+// the finger that played.
 void WindowedApp::overlayChanged() {
-  const bool up = adsOn_ && simulated_.interstitialShowing();
-  if (up == overlayUp_) return;
-  overlayUp_ = up;
-  fingerDown_ = false;
-  input_.push_back({InputEvent::Type::Cancel});
+  if (overlay_.follow(input_)) fingerDown_ = false;
 }
 
-// While the test interstitial covers the app it takes every touch and the Back key. Closing it
-// takes a fresh press: the platform's repeats of a Back held from before do not count.
-bool WindowedApp::toInterstitial(const SDL_Event& e) {
-  if (!adsOn_ || !simulated_.interstitialShowing()) return false;
+// While the ad layer takes the input it gets every touch and key (the SDL mouse made from a
+// touch, and the touch made from the mouse, go nowhere), in output pixels.
+bool WindowedApp::toOverlay(const SDL_Event& e) {
+  if (!overlay_.capturing()) return false;
   if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
     const SDL_FPoint p = pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-    simulated_.pointer(p.x, p.y, true);
+    overlay_.route({InputEvent::Type::PointerUp, p.x, p.y});
   }
   if (e.type == SDL_FINGERUP && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    simulated_.pointer(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh), true);
+    outputSize(ow, oh);
+    overlay_.route({InputEvent::Type::PointerUp, e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)});
   }
-  if (e.type == SDL_KEYDOWN && !e.key.repeat && keyOf(e.key.keysym.sym) == Key::Back) simulated_.backKey();
+  if (e.type == SDL_KEYDOWN) {
+    if (const auto k = keyOf(e.key.keysym.sym)) overlay_.route({InputEvent::Type::KeyDown, 0, 0, *k}, e.key.repeat != 0);
+  }
   overlayChanged();
   return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
          e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
@@ -269,7 +267,7 @@ void WindowedApp::pointer(InputEvent::Type type, float wx, float wy) {
 void WindowedApp::handle(const SDL_Event& e) {
   // Any event may change something (a resize moves the banner): its step runs.
   woken_ = true;
-  if (toInterstitial(e)) return;
+  if (toOverlay(e)) return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;

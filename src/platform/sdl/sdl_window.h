@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/frame_clock.h"
+#include "engine/overlay.h"
 #include "engine/presenter.h"
 #include "engine/rest.h"
 #include "engine/runtime.h"
@@ -73,7 +74,7 @@ class WindowedApp {
   void sleep(const FrameClock& clock, Uint64 since);
   void elapse(int steps, int maxFull);
   void pointer(InputEvent::Type type, float wx, float wy);
-  bool toInterstitial(const SDL_Event& e);
+  bool toOverlay(const SDL_Event& e);
   void overlayChanged();
   void setPaused(bool p);
   void soundAway();
@@ -101,7 +102,7 @@ class WindowedApp {
   Presenter presenter_;
   bool keepsPicture_ = false;
   long presents_ = 0, redrawn_ = 0;
-  bool overlayUp_ = false;       // the interstitial had the input when last looked at
+  OverlayInput overlay_;         // the ad layer's claim on the input
   SDL_FingerID finger_ = 0;      // the finger that plays, while one is down
   bool fingerDown_ = false;
   bool paused_ = false;

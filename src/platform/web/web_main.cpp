@@ -27,6 +27,7 @@
 #include "content/received.h"
 #include "engine/damage.h"
 #include "engine/letterbox.h"
+#include "engine/overlay.h"
 #include "engine/presenter.h"
 #include "engine/runtime.h"
 #include "shell/screen_ids.h"
@@ -228,11 +229,13 @@ class WebAds {
 #endif
     return none_;
   }
-  [[nodiscard]] bool interstitialShowing() const {
+  // The layer it shows above the app, which takes the input while an interstitial is up.
+  [[nodiscard]] OverlayLayer* layer() {
 #if SELVARIN_WEB_TEST_ADS
-    if (simulated_) return simulated_->interstitialShowing();
+    return simulated_.get();
+#else
+    return nullptr;
 #endif
-    return false;
   }
   [[nodiscard]] bool eventsOnTheirWay() const {
 #if SELVARIN_WEB_TEST_ADS
@@ -251,16 +254,6 @@ class WebAds {
   void idle() {
 #if SELVARIN_WEB_TEST_ADS
     if (simulated_) simulated_->advance(FrameClock::kStep);
-#endif
-  }
-  void pointerUp([[maybe_unused]] float x, [[maybe_unused]] float y) {
-#if SELVARIN_WEB_TEST_ADS
-    if (simulated_) simulated_->pointer(x, y, true);
-#endif
-  }
-  void backKey() {
-#if SELVARIN_WEB_TEST_ADS
-    if (simulated_) simulated_->backKey();
 #endif
   }
   void draw([[maybe_unused]] Canvas& c) const {
@@ -310,7 +303,7 @@ struct WebApp {
   double last = 0;
   bool paused = false;
   bool woken = false;  // something came from the page since the last step: the next step runs
-  bool overlayUp = false;
+  OverlayInput overlay{ads.layer()};  // the ad layer's claim on the input
   bool treeToSend = true;  // the tree changed since the page last had it
   Letterbox mirrored{0, 0, 0};
   // What the canvas shows, to draw again only what changed. A canvas keeps its pixels between
@@ -320,14 +313,8 @@ struct WebApp {
   bool releaseBack = false; // the browser's Back pressed the Back key; it is released next frame
   std::vector<InputEvent> held;  // input that waits for the texts
 
-  // When the interstitial comes up it takes the input, and whatever is held then is released on
-  // it: the app lets go of every key and the pointer. Again when it goes.
-  void overlayChanged() {
-    const bool up = ads.interstitialShowing();
-    if (up == overlayUp) return;
-    overlayUp = up;
-    input.push_back({InputEvent::Type::Cancel});
-  }
+  // When the ad layer begins or stops taking the input, the app lets go of what is held.
+  void overlayChanged() { (void)overlay.follow(input); }
 };
 
 std::unique_ptr<WebApp> gApp;
@@ -531,24 +518,22 @@ EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
   if (!sel::gApp) return;
   sel::WebApp& w = *sel::gApp;
   w.woken = true;
-  if (w.ads.interstitialShowing()) {
-    if (type == 1) w.ads.pointerUp(static_cast<float>(x), static_cast<float>(y));
-    if (type == 3 && key == static_cast<int>(sel::Key::Back)) w.ads.backKey();
-    w.overlayChanged();
-    return;
-  }
-  const sel::DesignPoint p =
-      sel::gPresenter.toDesign(static_cast<float>(x), static_cast<float>(y), sel::canvasWidth(), sel::canvasHeight());
   using T = sel::InputEvent::Type;
   const T types[] = {T::PointerDown, T::PointerUp, T::PointerMove, T::KeyDown, T::KeyUp, T::Cancel};
   if (type < 0 || type > 5 || key < 0 || key >= sel::kKeyCount) return;
-  w.input.push_back({types[type], p.x, p.y, static_cast<sel::Key>(key)});
+  const sel::InputEvent e{types[type], static_cast<float>(x), static_cast<float>(y), static_cast<sel::Key>(key)};
+  if (w.overlay.route(e)) {  // the page drops the browser's key repeats
+    w.overlayChanged();
+    return;
+  }
+  const sel::DesignPoint p = sel::gPresenter.toDesign(e.x, e.y, sel::canvasWidth(), sel::canvasHeight());
+  w.input.push_back({e.type, p.x, p.y, e.key});
 }
 
 // A mirrored control of the screen entered as `generation` got the page's focus (activate 0),
 // or was activated by a screen reader or a click on it (1): the same as a tap on its element.
 EMSCRIPTEN_KEEPALIVE void sel_control(int activate, int id, double generation) {
-  if (!sel::gApp || sel::gApp->ads.interstitialShowing()) return;
+  if (!sel::gApp || sel::gApp->overlay.capturing()) return;
   using T = sel::InputEvent::Type;
   sel::InputEvent e{activate ? T::Activate : T::Focus};
   e.target = id;
@@ -564,7 +549,7 @@ EMSCRIPTEN_KEEPALIVE int sel_back() {
   if (!sel::gApp) return 0;
   sel::WebApp& w = *sel::gApp;
   const std::string_view screen = w.rt.currentScreen();
-  if (!w.ads.interstitialShowing() && (screen == sel::screen::kSplash || screen == sel::screen::kMenu)) return 0;
+  if (!w.overlay.capturing() && (screen == sel::screen::kSplash || screen == sel::screen::kMenu)) return 0;
   sel_input(3, 0, 0, static_cast<int>(sel::Key::Back));
   w.releaseBack = true;
   return 1;
