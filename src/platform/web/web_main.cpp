@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -336,10 +337,57 @@ void holdUntilTextsIn(WebApp& w) {
 
 bool present(WebApp& w);
 
+// The page's input, named here once: web/app.js asks for these names and numbers
+// (sel_input_codes) and sends an input as the number of its kind and of its key.
+using T = InputEvent::Type;
+constexpr struct {
+  const char* name;
+  T type;
+} kInputKinds[] = {{"down", T::PointerDown}, {"up", T::PointerUp},   {"move", T::PointerMove},
+                   {"keydown", T::KeyDown},  {"keyup", T::KeyUp},    {"cancel", T::Cancel}};
+// The browser's name of each key (KeyboardEvent.key) the app hears.
+constexpr struct {
+  const char* name;
+  Key key;
+} kBrowserKeys[] = {
+    {"Backspace", Key::Back}, {" ", Key::Space},       {"Control", Key::Ctrl},  {"Enter", Key::Enter},
+    {"Escape", Key::Escape},  {"-", Key::Minus},       {"0", Key::Digit0},      {"1", Key::Digit1},
+    {"2", Key::Digit2},       {"3", Key::Digit3},      {"4", Key::Digit4},      {"5", Key::Digit5},
+    {"6", Key::Digit6},       {"7", Key::Digit7},      {"8", Key::Digit8},      {"9", Key::Digit9},
+    {"Tab", Key::Tab},        {"Shift", Key::Shift},   {"ArrowLeft", Key::Left}, {"ArrowUp", Key::Up},
+    {"ArrowRight", Key::Right}, {"ArrowDown", Key::Down},
+};
+
+std::string inputCodesJson() {
+  std::string out = "{\"kinds\":{";
+  for (std::size_t k = 0; k < std::size(kInputKinds); ++k) {
+    if (k) out += ',';
+    jsonString(out, kInputKinds[k].name);
+    out += ':' + std::to_string(k);
+  }
+  out += "},\"keys\":{";
+  for (std::size_t k = 0; k < std::size(kBrowserKeys); ++k) {
+    if (k) out += ',';
+    jsonString(out, kBrowserKeys[k].name);
+    out += ':' + std::to_string(static_cast<int>(kBrowserKeys[k].key));
+  }
+  return out + "}}";
+}
+
+// One input from the page (a pointer in canvas pixels): to the ad layer while it takes the
+// input, else to the app, through the letterbox of the canvas as it is now.
+void take(WebApp& w, const InputEvent& e) {
+  w.woken = true;
+  if (w.overlay.route(e)) {  // the page drops the browser's key repeats
+    w.overlayChanged();
+    return;
+  }
+  const DesignPoint p = gPresenter.toDesign(e.x, e.y, canvasWidth(), canvasHeight());
+  w.input.push_back({e.type, p.x, p.y, e.key});
+}
+
 }  // namespace
 }  // namespace sel
-
-extern "C" void sel_input(int type, double x, double y, int key);
 
 namespace sel {
 namespace {
@@ -353,7 +401,7 @@ void step(WebApp& w) {
   w.overlayChanged();
   if (w.releaseBack) {
     w.releaseBack = false;
-    sel_input(4, 0, 0, static_cast<int>(Key::Back));
+    take(w, {InputEvent::Type::KeyUp, 0, 0, Key::Back});
   }
   w.treeToSend = w.treeToSend || w.rt.semanticsChanged();
 }
@@ -512,22 +560,19 @@ EMSCRIPTEN_KEEPALIVE double sel_next_tick() {
   return std::max(0.0, std::ceil((until - since) * 1000));
 }
 
-// type: 0 down, 1 up, 2 move, 3 key down, 4 key up, 5 cancel (the browser took the touch, for a
-// pinch); x, y in canvas pixels; key as sel::Key.
+// The names of the input kinds and the keys, and their numbers for sel_input (JSON).
+EMSCRIPTEN_KEEPALIVE const char* sel_input_codes() {
+  static const std::string codes = sel::inputCodesJson();
+  return codes.c_str();
+}
+
+// `type` and `key` as sel_input_codes numbers them (a cancel: the browser took the touch, for a
+// pinch); x, y in canvas pixels.
 EMSCRIPTEN_KEEPALIVE void sel_input(int type, double x, double y, int key) {
   if (!sel::gApp) return;
-  sel::WebApp& w = *sel::gApp;
-  w.woken = true;
-  using T = sel::InputEvent::Type;
-  const T types[] = {T::PointerDown, T::PointerUp, T::PointerMove, T::KeyDown, T::KeyUp, T::Cancel};
-  if (type < 0 || type > 5 || key < 0 || key >= sel::kKeyCount) return;
-  const sel::InputEvent e{types[type], static_cast<float>(x), static_cast<float>(y), static_cast<sel::Key>(key)};
-  if (w.overlay.route(e)) {  // the page drops the browser's key repeats
-    w.overlayChanged();
-    return;
-  }
-  const sel::DesignPoint p = sel::gPresenter.toDesign(e.x, e.y, sel::canvasWidth(), sel::canvasHeight());
-  w.input.push_back({e.type, p.x, p.y, e.key});
+  if (type < 0 || type >= static_cast<int>(std::size(sel::kInputKinds)) || key < 0 || key >= sel::kKeyCount) return;
+  sel::take(*sel::gApp, {sel::kInputKinds[type].type, static_cast<float>(x), static_cast<float>(y),
+                         static_cast<sel::Key>(key)});
 }
 
 // A mirrored control of the screen entered as `generation` got the page's focus (activate 0),
@@ -550,7 +595,7 @@ EMSCRIPTEN_KEEPALIVE int sel_back() {
   sel::WebApp& w = *sel::gApp;
   const std::string_view screen = w.rt.currentScreen();
   if (!w.overlay.capturing() && (screen == sel::screen::kSplash || screen == sel::screen::kMenu)) return 0;
-  sel_input(3, 0, 0, static_cast<int>(sel::Key::Back));
+  sel::take(w, {sel::InputEvent::Type::KeyDown, 0, 0, sel::Key::Back});
   w.releaseBack = true;
   return 1;
 }
