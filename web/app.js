@@ -1,5 +1,6 @@
 // The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds,
-// the content files and the input, for the C++ half in src/platform/web/web_main.cpp. It also
+// the content files and the input, for the C++ half (src/platform/web/web_canvas.cpp draws,
+// src/web_main.cpp puts the app together and takes the page's calls). It also
 // loads the app: the code, then what the menu needs (its pictures and the texts), then the
 // splash's pictures, everything else in the background in the order a user meets it; and it
 // shows the loading indication while a screen waits for a picture or a press for the texts.
@@ -694,7 +695,7 @@ function loadPicture(name) {
 }
 
 // Every content file, handed to the app together; then the input that waited for them goes
-// through (web_main.cpp holds it back).
+// through (src/web_main.cpp holds it back).
 let textsIn = false;
 function loadContent() {
   return loadItem(CONTENT, async () => {

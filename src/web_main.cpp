@@ -1,17 +1,12 @@
-// The app in a phone's browser: the same core, drawn on a Canvas2D and driven by pointer and key
-// events, through a handful of JavaScript calls (web/app.js holds their other half). The web
-// back end and the web app's composition in one file: WebApp puts the app together over it.
-// Implements: drawing (sprites as SVG images, rectangles, text lines with the same font files as
-// web fonts), pointer and keys, the three sounds, links in a new tab, pausing while the page is
-// hidden, result cards to the share sheet (or a download), the semantic tree handed to the page,
-// which mirrors it for screen readers (buttons at their elements' places, a live region) and
-// reports their focus and activation back, the browser's Back as the app's Back key, the
-// screen's background in the bars around the design box, and the page's loading indication
-// while a picture the frame needs is still on its way (no screen is shown with a hole), the
-// content files handed over by the page, which fetches them while the splash runs. Ads:
-// none in the release build (the null service, whose every load fails quietly); a build with
-// SELVARIN_WEB_TEST_ADS adds the simulated service for a page opened with ?ads=simulated. Does
-// not: native dialogs (the core draws its own).
+// The app in a phone's browser: the web back end (platform/web/web_canvas.h) with the app put
+// together over it, driven by the page's pointer and key events and its other calls (web/app.js
+// holds their other half).
+// Implements: pausing while the page is hidden, the semantic tree handed to the page, which
+// mirrors it for screen readers (buttons at their elements' places, a live region) and reports
+// their focus and activation back, the browser's Back as the app's Back key, the content files
+// handed over by the page, which fetches them while the splash runs. Ads: none in the release
+// build (the null service, whose every load fails quietly); a build with SELVARIN_WEB_TEST_ADS
+// adds the simulated service for a page opened with ?ads=simulated.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -26,8 +21,6 @@
 
 #include "app/assembly.h"
 #include "content/received.h"
-#include "engine/damage.h"
-#include "engine/letterbox.h"
 #include "engine/overlay.h"
 #include "engine/presenter.h"
 #include "engine/runtime.h"
@@ -35,17 +28,11 @@
 #if SELVARIN_WEB_TEST_ADS
 #include "platform/simulated/simulated_ad_service.h"
 #endif
+#include "platform/web/web_canvas.h"
 #include "text/font_set.h"
 
 // --- the JavaScript half ----------------------------------------------------------------------
 
-EM_JS(void, js_frame, (int x, int y, int w, int h), { SelvarinWeb.frame(x, y, w, h); });
-EM_JS(void, js_layer, (double scale, double offX, double offY), { SelvarinWeb.layer(scale, offX, offY); });
-EM_JS(void, js_end, (), { SelvarinWeb.end(); });
-EM_JS(void, js_clip, (int x, int y, int w, int h), { SelvarinWeb.clip(x, y, w, h); });
-EM_JS(void, js_unclip, (), { SelvarinWeb.unclip(); });
-EM_JS(int, js_sprite_ready, (const char* name, int frame), { return SelvarinWeb.ready(UTF8ToString(name), frame); });
-EM_JS(void, js_loading, (int on), { SelvarinWeb.loading(on); });
 EM_JS(void, js_waiting_for_texts, (int on), { SelvarinWeb.waitingForTexts(on); });
 EM_JS(int, js_font_size, (const char* file), { return SelvarinWeb.fontSize(UTF8ToString(file)); });
 EM_JS(void, js_font_copy, (const char* file, unsigned char* to),
@@ -53,111 +40,11 @@ EM_JS(void, js_font_copy, (const char* file, unsigned char* to),
 EM_JS(int, js_content_size, (const char* file), { return SelvarinWeb.contentSize(UTF8ToString(file)); });
 EM_JS(void, js_content_copy, (const char* file, char* to),
       { HEAPU8.set(SelvarinWeb.contentBytes(UTF8ToString(file)), to); });
-EM_JS(double, js_css_x, (double px), { return SelvarinWeb.cssX(px); });
-EM_JS(double, js_css_y, (double py), { return SelvarinWeb.cssY(py); });
 EM_JS(int, js_test_ads, (), { return /[?&]ads=simulated(&|$)/.test(location.search) ? 1 : 0; });
-EM_JS(void, js_sprite, (const char* name, int frame, double x, double y, double w, double h, int tint, double alpha,
-                        int flipX, int flipY),
-      { SelvarinWeb.sprite(UTF8ToString(name), frame, x, y, w, h, tint, alpha, flipX, flipY); });
-EM_JS(void, js_rect, (double x, double y, double w, double h, double r, int color, double alpha),
-      { SelvarinWeb.rect(x, y, w, h, r, color, alpha); });
-EM_JS(void, js_text, (int font, int color, double alpha, double x, double baseline, const char* text),
-      { SelvarinWeb.text(font, color, alpha, x, baseline, UTF8ToString(text)); });
-EM_JS(int, js_canvas_width, (), { return SelvarinWeb.canvasWidth(); });
-EM_JS(int, js_canvas_height, (), { return SelvarinWeb.canvasHeight(); });
-EM_JS(double, js_pixel_ratio, (), { return window.devicePixelRatio || 1; });
-EM_JS(int, js_is_ios, (), { return /iPad|iPhone|iPod/.test(navigator.userAgent) ? 1 : 0; });
-EM_JS(void, js_audio_play, (const char* name, int loop), { SelvarinWeb.play(UTF8ToString(name), loop); });
-EM_JS(void, js_audio_stop, (const char* name), { SelvarinWeb.stop(UTF8ToString(name)); });
-EM_JS(int, js_audio_playing, (const char* name), { return SelvarinWeb.playing(UTF8ToString(name)); });
-EM_JS(void, js_open, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
-EM_JS(void, js_card_begin, (double w, double h), { SelvarinWeb.beginCard(w, h); });
 EM_JS(void, js_semantics, (const char* json), { SelvarinWeb.semantics(JSON.parse(UTF8ToString(json))); });
-EM_JS(void, js_mirror_layout, (double scale, double offX, double offY), { SelvarinWeb.mirrorLayout(scale, offX, offY); });
-EM_JS(void, js_card_share, (const char* name, const char* title),
-      { SelvarinWeb.shareCard(UTF8ToString(name), UTF8ToString(title)); });
 
 namespace sel {
 namespace {
-
-class WebAudio final : public Audio {
- public:
-  void play(std::string_view s, bool loop) override { js_audio_play(std::string(s).c_str(), loop ? 1 : 0); }
-  void stop(std::string_view s) override { js_audio_stop(std::string(s).c_str()); }
-  [[nodiscard]] bool isPlaying(std::string_view s) const override {
-    return js_audio_playing(std::string(s).c_str()) != 0;
-  }
-};
-
-class WebBrowser final : public Browser {
- public:
-  void openUrl(std::string_view url, std::string_view) override { js_open(std::string(url).c_str()); }
-};
-
-class WebDevice final : public DeviceInfo {
- public:
-  [[nodiscard]] int displayWidth() const override { return js_canvas_width(); }
-  [[nodiscard]] int displayHeight() const override { return js_canvas_height(); }
-  [[nodiscard]] bool isIos() const override { return js_is_ios() != 0; }
-};
-
-// What the canvas shows and what to draw again; a touch is mapped here too.
-Presenter gPresenter;
-
-int canvasWidth() { return js_canvas_width(); }
-int canvasHeight() { return js_canvas_height(); }
-
-// The design as the canvas shows it, in the canvas as it is now.
-Letterbox letterbox() { return gPresenter.letterbox(canvasWidth(), canvasHeight()); }
-
-void drawCommand(const DrawCmd& c) {
-  switch (c.kind) {
-    case DrawCmd::Kind::Sprite: {
-      const SpriteCmd& s = c.sprite;
-      const SpriteInfo& info = *s.sprite;
-      const Box at = spriteBox(info, s.x, s.y, s.xscale, s.yscale);
-      const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
-      js_sprite(std::string(info.name).c_str(), frame, at.left, at.top, at.right - at.left, at.bottom - at.top,
-                static_cast<int>(s.tint), s.alpha, s.xscale < 0, s.yscale < 0);
-      break;
-    }
-    case DrawCmd::Kind::Rect: {
-      const RectCmd& r = c.rect;
-      js_rect(r.x, r.y, r.w, r.h, r.radius, static_cast<int>(r.color), r.alpha);
-      break;
-    }
-    case DrawCmd::Kind::Text:
-      for (const PlacedLine& l : c.text.lines) {
-        if (l.text.find_first_not_of(' ') == std::string::npos) continue;
-        js_text(static_cast<int>(c.text.style.font), static_cast<int>(c.text.style.color), c.text.style.alpha,
-                l.x, l.baseline, l.text.c_str());
-      }
-      break;
-  }
-}
-
-void drawList(const DrawList& list) {
-  for (const DrawCmd& c : list) drawCommand(c);
-}
-
-// Only what touches the area being drawn again goes to the canvas.
-void drawList(const DrawList& list, const FontMetrics& metrics, const Letterbox& l, const PixelRect& area) {
-  for (const DrawCmd& c : list) {
-    if (touches(pixelBox(inkBox(c, metrics), l), area)) drawCommand(c);
-  }
-}
-
-// A card is drawn on a canvas of its own and handed to the phone's share sheet, or downloaded
-// where the browser has none (web/app.js).
-class WebSharing final : public Sharing {
- public:
-  ShareOutcome share(const ShareCard& card) override {
-    js_card_begin(card.width, card.height);
-    drawList(card.picture);
-    js_card_share(card.fileName.c_str(), card.title.c_str());
-    return {ShareOutcome::Kind::Handed, {}};
-  }
-};
 
 // --- the semantic tree for the page -----------------------------------------------------------
 
@@ -219,9 +106,9 @@ std::string treeJson(const SemanticTree& t) {
 // The ads a visitor sees. A real web ad network's adapter would be one more AdService here.
 class WebAds {
  public:
-  WebAds() {
+  explicit WebAds(const DeviceInfo& display) : display_(display) {
 #if SELVARIN_WEB_TEST_ADS
-    if (js_test_ads() != 0) simulated_ = std::make_unique<SimulatedAdService>(js_canvas_width(), js_canvas_height());
+    if (js_test_ads() != 0) simulated_ = std::make_unique<SimulatedAdService>(display.displayWidth(), display.displayHeight());
 #endif
   }
   AdService& service() {
@@ -247,7 +134,7 @@ class WebAds {
   void advance() {
 #if SELVARIN_WEB_TEST_ADS
     if (!simulated_) return;
-    simulated_->setDisplay(js_canvas_width(), js_canvas_height());
+    simulated_->setDisplay(display_.displayWidth(), display_.displayHeight());
     simulated_->advance(FrameClock::kStep);
 #endif
   }
@@ -264,6 +151,7 @@ class WebAds {
   }
 
  private:
+  [[maybe_unused]] const DeviceInfo& display_;
   NullAdService none_;
 #if SELVARIN_WEB_TEST_ADS
   std::unique_ptr<SimulatedAdService> simulated_;
@@ -284,6 +172,7 @@ std::vector<unsigned char> fontBytes(std::string_view file) {
 struct WebApp {
   WebApp()
       : fonts(fontBytes),
+        ads(device),
         assembly(Services{audio, browser, device, sharing}, ads.service(), fonts),
         rt(assembly.runtime()),
         app(assembly.app()) {
@@ -293,6 +182,7 @@ struct WebApp {
   WebBrowser browser;
   WebDevice device;
   WebSharing sharing;
+  WebCanvas canvas;
   FontSet fonts;
   WebAds ads;
   AppAssembly assembly;
@@ -306,11 +196,7 @@ struct WebApp {
   bool woken = false;  // something came from the page since the last step: the next step runs
   OverlayInput overlay{ads.layer()};  // the ad layer's claim on the input
   bool treeToSend = true;  // the tree changed since the page last had it
-  Letterbox mirrored{0, 0, 0};
-  // What the canvas shows, to draw again only what changed. A canvas keeps its pixels between
-  // frames; it is cleared when its size is set, so a resize draws it all.
   bool visible = true;      // not behind the notice that asks for landscape
-  bool waiting = false;     // the loading indication stands, for a picture the frame needs
   bool releaseBack = false; // the browser's Back pressed the Back key; it is released next frame
   std::vector<InputEvent> held;  // input that waits for the texts
 
@@ -382,7 +268,7 @@ void take(WebApp& w, const InputEvent& e) {
     w.overlayChanged();
     return;
   }
-  const DesignPoint p = gPresenter.toDesign(e.x, e.y, canvasWidth(), canvasHeight());
+  const DesignPoint p = w.canvas.toDesign(e.x, e.y);
   w.input.push_back({e.type, p.x, p.y, e.key});
 }
 
@@ -444,81 +330,16 @@ bool tick() {
     js_semantics(treeJson(w.rt.semantics()).c_str());
     w.treeToSend = false;
   }
-  // The mirror stands over the canvas in CSS pixels, through the same letterbox.
-  const Letterbox l = letterbox();
-  if (l.scale != w.mirrored.scale || l.offX != w.mirrored.offX || l.offY != w.mirrored.offY) {
-    const double ratio = js_pixel_ratio();
-    js_mirror_layout(l.scale / ratio, l.offX / ratio, l.offY / ratio);
-    w.mirrored = l;
-  }
+  w.canvas.placeMirror();  // the mirror stands over the canvas through the same letterbox
   return w.visible && present(w);
 }
 
-// Whether every picture the list draws has been decoded; the page fetches a missing one first.
-bool picturesReady(const DrawList& list) {
-  bool ready = true;
-  for (const DrawCmd& c : list) {
-    if (c.kind != DrawCmd::Kind::Sprite) continue;
-    const SpriteInfo& info = *c.sprite.sprite;
-    const int frame = ((c.sprite.frame % info.frames) + info.frames) % info.frames;
-    if (js_sprite_ready(std::string(info.name).c_str(), frame) == 0) ready = false;
-  }
-  return ready;
-}
-
-// Draws the frame when it differs from what the canvas shows, and then only the part the
-// presenter says changed: the screen's background scaled to cover the bars, the app's list in
-// design units through the letterbox (clipped to the design box), the ad layer in pixels. While
-// a picture of the frame is missing the canvas keeps what it shows, under the loading indication.
+// The frame as the canvas shows it: the app's picture and the ad layer above it.
 bool present(WebApp& w) {
   w.adLayer.clear();
   Canvas c(w.adLayer, w.rt.layouts());
   w.ads.draw(c);
-  const DrawList& list = w.rt.drawList();
-  const Picture picture{list, w.rt.bannerStrip(), w.adLayer, canvasWidth(), canvasHeight()};
-  if (!w.waiting && !gPresenter.differs(picture)) return false;
-  if (!picturesReady(list)) {
-    if (!w.waiting) js_loading(1);
-    w.waiting = true;
-    return false;
-  }
-  if (w.waiting) {
-    js_loading(0);
-    w.waiting = false;
-    gPresenter.invalidate();
-  }
-  const std::optional<Redraw> redraw = gPresenter.plan(picture, w.fonts);
-  gPresenter.shown(picture);
-  if (!redraw) return false;
-  const PixelRect& area = redraw->area;
-  const Letterbox& l = redraw->letterbox;
-  js_frame(area.x, area.y, area.w, area.h);
-  const PixelRect design = designPixels(l);
-  // The bars: the background's picture reaches past the screen's edges and goes on at the
-  // design's scale; only where a display is so far from 16:9 that it ends, the picture scaled
-  // to cover lies under it.
-  const SpriteCmd* bg = backdrop(list);
-  if (bg && unite(design, area) != design) {
-    const Box art = spriteBox(*bg->sprite, bg->x, bg->y, bg->xscale, bg->yscale);
-    const bool reaches = art.left * l.scale + l.offX <= 0 && art.top * l.scale + l.offY <= 0 &&
-                         art.right * l.scale + l.offX >= static_cast<float>(picture.w) &&
-                         art.bottom * l.scale + l.offY >= static_cast<float>(picture.h);
-    if (!reaches) {
-      const Letterbox cover = coverFor(static_cast<float>(picture.w), static_cast<float>(picture.h));
-      js_layer(cover.scale, cover.offX, cover.offY);
-      drawCommand(list.front());
-    }
-    js_layer(l.scale, l.offX, l.offY);
-    drawCommand(list.front());
-  }
-  js_clip(design.x, design.y, design.w, design.h);
-  js_layer(l.scale, l.offX, l.offY);
-  drawList(list, w.fonts, l, area);
-  js_unclip();
-  js_layer(1, 0, 0);
-  drawList(w.adLayer, w.fonts, Letterbox{}, area);
-  js_end();
-  return true;
+  return w.canvas.present(w.rt.drawList(), w.rt.bannerStrip(), w.adLayer, w.fonts);
 }
 
 }  // namespace
@@ -630,12 +451,12 @@ EMSCRIPTEN_KEEPALIVE void sel_set_paused(int paused) {
 EMSCRIPTEN_KEEPALIVE void sel_set_visible(int visible) {
   if (!sel::gApp) return;
   sel::gApp->visible = visible != 0;
-  sel::gPresenter.invalidate();
+  sel::gApp->canvas.invalidate();
 }
 
 // The canvas lost its pixels (a resize) or a picture has finished loading: draw it all again.
 EMSCRIPTEN_KEEPALIVE void sel_redraw() {
-  if (sel::gApp) sel::gPresenter.invalidate();
+  if (sel::gApp) sel::gApp->canvas.invalidate();
 }
 
 // For the browser test: "screen", "texts" (every text of the last frame, one a line), "state",
@@ -668,16 +489,16 @@ EMSCRIPTEN_KEEPALIVE const char* sel_query(const char* what) {
     for (const auto& e : w.rt.elements()) {
       if (e->className() != cls || ++seen != k) continue;
       const sel::Box b = e->box();
-      const sel::Letterbox l = sel::letterbox();
-      const double x = js_css_x((b.left + b.right) / 2 * l.scale + l.offX);
-      const double y = js_css_y((b.top + b.bottom) / 2 * l.scale + l.offY);
+      const sel::Letterbox l = w.canvas.letterbox();
+      const double x = w.canvas.cssX((b.left + b.right) / 2 * l.scale + l.offX);
+      const double y = w.canvas.cssY((b.top + b.bottom) / 2 * l.scale + l.offY);
       out = std::to_string(x) + " " + std::to_string(y);
     }
   } else if (verb == "dialog") {
     for (const auto& b : w.rt.dialogs().buttons()) {
-      const sel::Letterbox l = sel::letterbox();
-      out += b.caption + " " + std::to_string(js_css_x((b.rect.x + b.rect.w / 2) * l.scale + l.offX)) + " " +
-             std::to_string(js_css_y((b.rect.y + b.rect.h / 2) * l.scale + l.offY)) + "\n";
+      const sel::Letterbox l = w.canvas.letterbox();
+      out += b.caption + " " + std::to_string(w.canvas.cssX((b.rect.x + b.rect.w / 2) * l.scale + l.offX)) + " " +
+             std::to_string(w.canvas.cssY((b.rect.y + b.rect.h / 2) * l.scale + l.offY)) + "\n";
     }
   } else if (verb == "question") {
     if (const std::string* t = w.rt.dialogs().text()) out = *t;
