@@ -1,5 +1,6 @@
 // The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds,
-// the content files and the input, for the C++ half in src/platform/web/web_main.cpp. It also
+// the content files and the input, for the C++ half (src/platform/web/web_canvas.cpp draws,
+// src/web_main.cpp puts the app together and takes the page's calls). It also
 // loads the app: the code, then what the menu needs (its pictures and the texts), then the
 // splash's pictures, everything else in the background in the order a user meets it; and it
 // shows the loading indication while a screen waits for a picture or a press for the texts.
@@ -8,8 +9,9 @@
 // The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of
 // the asset manifest, which the app measures with.
 let fontCss = [];
-const KEYS = { Backspace: 0, " ": 1, Control: 2, Enter: 3, Escape: 4, "-": 5,
-               Tab: 16, Shift: 17, ArrowLeft: 18, ArrowUp: 19, ArrowRight: 20, ArrowDown: 21 };
+// The input kinds by name and the keys by the browser's name for them, with the numbers the
+// app takes them by: the app's own table (sel_input_codes), read once it runs.
+let INPUT = null;
 const ROLE = { text: 0, button: 1, dialog: 2, field: 3, image: 4 };
 
 const canvas = document.getElementById("app");
@@ -467,25 +469,26 @@ function throughPressView(x, y) {
 
 // One touch is one press and one release: pointer events only, never the mouse events a
 // browser makes up after a touch.
-function pointer(type) {
+function pointer(kind) {
   return (e) => {
     e.preventDefault();
-    if (type === 0) {
+    if (kind === "down") {
       unlockSound();
       canvas.setPointerCapture?.(e.pointerId);
       firstTouch(e);
     }
     if (!e.isPrimary) return;
-    if (type === 5) {
+    const type = INPUT.kinds[kind];
+    if (kind === "cancel") {
       pressView = null;
-      Module._sel_input(5, 0, 0, 0);
+      Module._sel_input(type, 0, 0, 0);
       wakeApp();
       return;
     }
-    if (type === 0) pressView = viewOf();
-    else if (type === 2 && e.buttons === 0) pressView = null;  // a mouse that moves unpressed
+    if (kind === "down") pressView = viewOf();
+    else if (kind === "move" && e.buttons === 0) pressView = null;  // a mouse that moves unpressed
     const [cx, cy] = throughPressView(e.clientX, e.clientY);
-    if (type === 1) pressView = null;
+    if (kind === "up") pressView = null;
     // From the canvas's own box: it is where the picture is, whatever the window's size.
     const box = canvas.getBoundingClientRect();
     const x = ((cx - box.left) * canvas.width) / box.width;
@@ -526,27 +529,23 @@ function browserBack() {
 }
 
 function keyCode(e) {
-  if (e.key in KEYS) return KEYS[e.key];
-  if (/^[0-9]$/.test(e.key)) return 6 + Number(e.key);
-  return -1;
+  return Object.prototype.hasOwnProperty.call(INPUT.keys, e.key) ? INPUT.keys[e.key] : -1;
 }
 
 function wireInput() {
-  canvas.addEventListener("pointerdown", pointer(0));
-  canvas.addEventListener("pointerup", pointer(1));
-  canvas.addEventListener("pointercancel", pointer(5));
-  canvas.addEventListener("pointermove", pointer(2));
+  INPUT = JSON.parse(Module.ccall("sel_input_codes", "string", [], []));
+  for (const kind of ["down", "up", "cancel", "move"]) canvas.addEventListener(`pointer${kind}`, pointer(kind));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
-  for (const [type, name] of [[3, "keydown"], [4, "keyup"]]) {
-    window.addEventListener(name, (e) => {
+  for (const kind of ["keydown", "keyup"]) {
+    window.addEventListener(kind, (e) => {
       const k = keyCode(e);
       if (k < 0) return;
       // Space never presses a focused button, nor Enter twice: the app gives both their meaning.
       e.preventDefault();
-      if (type === 3 && (e.repeat || portrait.matches)) return;
+      if (kind === "keydown" && (e.repeat || portrait.matches)) return;
       unlockSound();
       keepBackEntry();
-      Module._sel_input(type, 0, 0, k);
+      Module._sel_input(INPUT.kinds[kind], 0, 0, k);
       wakeApp();
     });
   }
@@ -696,7 +695,7 @@ function loadPicture(name) {
 }
 
 // Every content file, handed to the app together; then the input that waited for them goes
-// through (web_main.cpp holds it back).
+// through (src/web_main.cpp holds it back).
 let textsIn = false;
 function loadContent() {
   return loadItem(CONTENT, async () => {

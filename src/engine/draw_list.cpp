@@ -5,7 +5,7 @@
 namespace sel {
 
 void Canvas::sprite(const SpriteCmd& s) {
-  if (s.sprite == nullptr) return;
+  if (s.sprite == nullptr || !recording_) return;
   DrawCmd c;
   c.kind = DrawCmd::Kind::Sprite;
   c.pass = pass_;
@@ -14,6 +14,7 @@ void Canvas::sprite(const SpriteCmd& s) {
 }
 
 void Canvas::rect(const RectCmd& r) {
+  if (!recording_) return;
   DrawCmd c;
   c.kind = DrawCmd::Kind::Rect;
   c.pass = pass_;
@@ -24,6 +25,7 @@ void Canvas::rect(const RectCmd& r) {
 // Lines stand one line step apart; a line's glyphs sit in the middle of its step, so a single
 // line centred on y looks centred whatever the step.
 void Canvas::text(float x, float y, std::string_view text, const TextStyle& style) {
+  if (!recording_) return;
   const FontMetrics& m = layouts_.metrics();
   const Layout& layout = layouts_.get(style.font, text, style.wrapWidth);
   const float step = style.lineSpacing > 0 ? style.lineSpacing : m.lineHeight(style.font);
@@ -53,6 +55,7 @@ void Canvas::text(float x, float y, std::string_view text, const TextStyle& styl
 }
 
 void Canvas::text(float x, float y, std::string_view text, const TextStyle& style, Lang lang) {
+  if (!recording_) return;
   const std::size_t at = list_.size();
   this->text(x, y, text, style);
   list_[at].text.lang = lang;

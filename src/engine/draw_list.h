@@ -71,6 +71,9 @@ class Canvas {
   // Texts drawn while this is on only decorate (the letters at a bar's ends).
   void setDecoration(bool on) noexcept { decoration_ = on; }
   [[nodiscard]] Pass pass() const noexcept { return pass_; }
+  // While off, the drawing calls do nothing at all: nothing is laid out or recorded (the
+  // picture of a screen being left, which nobody will see).
+  void setRecording(bool on) noexcept { recording_ = on; }
 
   void sprite(const SpriteCmd& s);
   void rect(const RectCmd& r);
@@ -88,6 +91,7 @@ class Canvas {
   LayoutCache& layouts_;
   Pass pass_ = Pass::Main;
   bool decoration_ = false;
+  bool recording_ = true;
 };
 
 }  // namespace sel

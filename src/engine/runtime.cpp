@@ -60,10 +60,12 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
   handleInput(input);
   const bool held = dialogs_.holdsFrames();
   if (!held) stepAndAnimate();
-  draw();
+  // A screen the frame leaves still runs its drawing handlers, in their place in the frame, but
+  // its picture is never made: nobody would see it.
+  draw(held || !pending_);
   if (!held && pending_) {
     applyScreenChange();
-    draw();  // what is on show is always the screen the app is on
+    draw(true);  // what is on show is always the screen the app is on
   }
   // The tree follows from what was drawn and where the focus is: a frame that drew the same
   // with the same focus leaves it as it was, and costs nothing to describe.
@@ -423,10 +425,11 @@ void Runtime::stepAndAnimate() {
   }
 }
 
-void Runtime::draw() {
+void Runtime::draw(bool record) {
   drawList_.clear();
   spans_.clear();
   Canvas canvas(drawList_, layouts_);
+  canvas.setRecording(record);
   const auto pass = [&](Pass p, auto drawOne) {
     canvas.setPass(p);
     for (std::size_t k = 0; k < elements_.size(); ++k) {

@@ -9,7 +9,8 @@
 //   3. every-frame handlers of every element, in creation order; elements spawned by them join
 //      the screen here (creation handler, then screen start)
 //   4. sprite animation, with animation end
-//   5. drawing: main pass, late pass, overlay pass, then the dialogs
+//   5. drawing: main pass, late pass, overlay pass, then the dialogs (when a screen change is
+//      asked for, the handlers run but their picture is not made: the new screen's is)
 //   6. the screen change asked for during the frame, if any (the last request wins):
 //      screen end of the old elements, destroy them, create the new ones (creation handlers in
 //      layout order), then their screen-start handlers
@@ -169,7 +170,7 @@ class Runtime {
   void describe();
   void drawFocus();
   void stepAndAnimate();
-  void draw();
+  void draw(bool record);
   void applyScreenChange();
   void enter(int index);
   template <typename F>

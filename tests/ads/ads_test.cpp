@@ -6,6 +6,7 @@
 
 #include "ads/ad_config.h"
 #include "engine/damage.h"
+#include "engine/overlay.h"
 #include "platform/simulated/simulated_ad_service.h"
 #include "script/session.h"
 #include "app/screens.h"
@@ -207,6 +208,39 @@ TEST(SimulatedAds, LoadsAfterADelayShowsAndReportsTheClose) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, "interstitial_closed");
   EXPECT_EQ(events[0].id, kAdNotificationId);
+}
+
+// Both back ends send every input through OverlayInput first: while the interstitial is up it
+// takes them all, and the app lets go of what it holds as the capture begins and ends.
+TEST(SimulatedAds, TheOverlayTakesEveryInputWhileTheInterstitialIsUp) {
+  using T = InputEvent::Type;
+  std::vector<InputEvent> app;
+  OverlayInput none;
+  EXPECT_FALSE(none.route({T::KeyDown, 0, 0, Key::Back}));
+  EXPECT_FALSE(none.follow(app));
+
+  SimulatedAdService ads(1280, 720);
+  OverlayInput overlay(&ads);
+  EXPECT_FALSE(overlay.route({T::PointerDown, 10, 10})) << "nothing up: the app's";
+  ads.initialise("i", "a");
+  ads.loadInterstitial();
+  ads.advance(2);
+  ads.showInterstitial();
+  EXPECT_TRUE(overlay.follow(app));
+  EXPECT_FALSE(overlay.follow(app)) << "once per change";
+  ASSERT_EQ(app.size(), 1u);
+  EXPECT_EQ(app[0].type, T::Cancel) << "what the app held is let go";
+  for (const InputEvent& e : {InputEvent{T::PointerDown, 10, 10}, InputEvent{T::PointerUp, 10, 10},
+                              InputEvent{T::KeyDown, 0, 0, Key::Enter}, InputEvent{T::Cancel}}) {
+    EXPECT_TRUE(overlay.route(e));
+  }
+  EXPECT_TRUE(overlay.route({T::KeyDown, 0, 0, Key::Back}, true));
+  EXPECT_TRUE(ads.interstitialShowing()) << "a repeat of a Back held from before closes nothing";
+  EXPECT_TRUE(overlay.route({T::KeyDown, 0, 0, Key::Back}));
+  EXPECT_FALSE(ads.interstitialShowing());
+  EXPECT_TRUE(overlay.follow(app));
+  EXPECT_EQ(app.size(), 2u);
+  EXPECT_FALSE(overlay.route({T::PointerDown, 10, 10}));
 }
 
 TEST(SimulatedAds, ABannerOfSizeKindSixFollowsTheDisplayDensity) {

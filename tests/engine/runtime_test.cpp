@@ -150,6 +150,46 @@ TEST_F(RuntimeTest, AChangeWaitsForTheEndOfTheFrameThenEndsCreatesAndStartsInOrd
   EXPECT_EQ(take(true, true), (Log{"p.step", "q.step", "p.draw", "q.draw"}));
 }
 
+// The screen a frame leaves runs its drawing handlers (the log above), but its picture is
+// never made: none of its words is even laid out, and what is drawn is the new screen alone.
+TEST_F(RuntimeTest, ThePictureOfAScreenBeingLeftIsNeverMade) {
+  class Words final : public Element {
+   public:
+    Words(std::string words, std::function<void()> step) : Element("Words"), words_(std::move(words)), step_(std::move(step)) {}
+    void onStep() override {
+      if (step_) step_();
+    }
+    void drawMain(Canvas& c) const override { c.text(x, y, words_, {}, Lang::English); }
+
+   private:
+    std::string words_;
+    std::function<void()> step_;
+  };
+  class Measured final : public FontMetrics {
+   public:
+    float advance(FontId, char32_t cp, char32_t) const override {
+      seen += static_cast<char>(cp);
+      return 10;
+    }
+    float lineHeight(FontId) const override { return 20; }
+    float ascent(FontId) const override { return 15; }
+    float descent(FontId) const override { return -5; }
+    mutable std::string seen;
+  } measured;
+  Runtime fresh{Services{audio, browser, device, sharing}, measured};
+  bool leave = false;
+  fresh.setScreens({
+      {"old", {{[&] { return std::make_unique<Words>("xyz", [&] { if (leave) fresh.goToScreen("new"); }); }}}},
+      {"new", {{[] { return std::make_unique<Words>("abc", nullptr); }}}},
+  });
+  fresh.start();
+  leave = true;
+  fresh.frame({});
+  EXPECT_EQ(measured.seen.find_first_of("xyz"), std::string::npos) << measured.seen;
+  ASSERT_EQ(fresh.drawList().size(), 1u);
+  EXPECT_EQ(fresh.drawList()[0].text.text, "abc");
+}
+
 TEST_F(RuntimeTest, TheFirstScreenIsEnteredLikeAnyOther) {
   rt.setScreens({{"only", {probe("a"), probe("b")}}});
   rt.start();

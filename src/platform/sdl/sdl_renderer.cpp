@@ -2,6 +2,7 @@
 
 #include "engine/damage.h"
 #include "engine/letterbox.h"
+#include "engine/presenter.h"
 
 #include <SDL_image.h>
 
@@ -97,10 +98,6 @@ SdlRenderer::~SdlRenderer() {
   }
 }
 
-SDL_FPoint SdlRenderer::toDesign(float px, float py) const noexcept {
-  return {(px - offX_) / scale_, (py - offY_) / scale_};
-}
-
 void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* area, std::size_t first) {
   const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h), bannerStrip_);
   scale_ = l.scale;
@@ -193,12 +190,8 @@ void SdlRenderer::drawAll(const DrawList& list, const SDL_Rect& area, std::size_
 SDL_Rect SdlRenderer::inBand(const SDL_Rect& r) const noexcept { return {r.x, r.y - bandTop_, r.w, r.h}; }
 
 SDL_Rect SdlRenderer::pixelBox(const Box& b) const noexcept {
-  // Pixels are rounded outwards, with a margin for the rounding of each picture's place.
-  const auto left = static_cast<int>(std::floor(b.left * scale_ + offX_)) - 2;
-  const auto top = static_cast<int>(std::floor(b.top * scale_ + offY_)) - 2;
-  const auto right = static_cast<int>(std::ceil(b.right * scale_ + offX_)) + 2;
-  const auto bottom = static_cast<int>(std::ceil(b.bottom * scale_ + offY_)) + 2;
-  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  const PixelRect r = sel::pixelBox(b, Letterbox{scale_, offX_, offY_});
+  return {r.x, r.y, r.w, r.h};
 }
 
 void SdlRenderer::remember(const std::string& key, Cached c) {

@@ -46,7 +46,6 @@ class SdlRenderer {
   // The display pixels along the bottom edge that the ad banner takes (Runtime::bannerStrip):
   // the design is fitted above them from the next render on.
   void fitAbove(float bannerStrip) noexcept { bannerStrip_ = bannerStrip; }
-  [[nodiscard]] float fittedAbove() const noexcept { return bannerStrip_; }
   // For a picture drawn once: every texture goes as soon as its command is drawn.
   void keepNothing() noexcept { keepNothing_ = true; }
   // For a picture drawn a band at a time: the renderer's output holds the rows from `top` down
@@ -56,14 +55,12 @@ class SdlRenderer {
   void setBand(int top) noexcept { bandTop_ = top; }
   // Draws a list given in output pixels over what is there (the ad service's layer).
   void renderPixels(const DrawList& list, const SDL_Rect* area = nullptr);
-  // Design point of an output pixel, for pointer input.
-  [[nodiscard]] SDL_FPoint toDesign(float px, float py) const noexcept;
   // The output pixels a sprite is drawn on, in the whole picture, through a letterbox.
   [[nodiscard]] static SDL_Rect spritePlace(const SpriteCmd& s, float scale, float offX, float offY) noexcept;
-  // The output pixels a box of the last list's units covers, with a margin for rounding.
-  [[nodiscard]] SDL_Rect pixelBox(const Box& b) const noexcept;
 
  private:
+  // The output pixels a box of the list being drawn covers (engine/presenter.h).
+  [[nodiscard]] SDL_Rect pixelBox(const Box& b) const noexcept;
   struct Cached {
     SDL_Texture* texture = nullptr;
     std::size_t bytes = 0;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/damage.h"
 
 namespace sel {
 namespace {
@@ -48,9 +47,11 @@ WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, c
       ads_(ads ? static_cast<AdService&>(simulated_) : static_cast<AdService&>(none_)),
       adsOn_(ads),
       renderer_(r, fonts, assets.sprites),
-      sdl_(r) {
+      sdl_(r),
+      overlay_(ads ? &simulated_ : nullptr) {
   SDL_RendererInfo info{};
   keepsPicture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  presenter_.setKeepsPicture(keepsPicture_);
 }
 
 // Logic runs at 60 steps a second of logic time, but only the steps in which something can
@@ -145,9 +146,7 @@ void WindowedApp::rest(int n) {
 // a record to hand over.
 Due WindowedApp::stepsUntilChange() {
   if (!rt_) return std::nullopt;
-  if (woken_ || !input_.empty()) return 1;
-  const Due app = rt_->stepsUntilChange();
-  return adsOn_ && simulated_.eventsOnTheirWay() ? Due{1} : app;
+  return nextStepDue(rt_->stepsUntilChange(), woken_ || !input_.empty(), adsOn_ && simulated_.eventsOnTheirWay());
 }
 
 // The ad service learns the display's size before the frame, so that the controller can place
@@ -164,58 +163,34 @@ void WindowedApp::logicFrame() {
   audio_.idle();
 }
 
-// Where the new picture differs from the one on show, in output pixels: the app's list in
-// design units through the letterbox, the ad layer in pixels. Nothing when it is the same.
-std::optional<SDL_Rect> WindowedApp::changedPixels(int w, int h) {
-  const SDL_Rect whole{0, 0, w, h};
-  if (mustRedraw_ || !keepsPicture_ || w != shownW_ || h != shownH_) return whole;
-  if (renderer_.fittedAbove() != rt_->bannerStrip()) return whole;  // the design moved
-  // A new background shows in the bars as well.
-  if (!sameBackdrop(shownList_, rt_->drawList())) return whole;
-  std::optional<SDL_Rect> area;
-  const auto add = [&](const SDL_Rect& r) {
-    SDL_Rect out{};
-    if (area) SDL_UnionRect(&*area, &r, &out);
-    area = area ? out : r;
-  };
-  if (auto a = changedArea(shownList_, rt_->drawList(), fonts_)) add(renderer_.pixelBox(*a));
-  if (auto b = changedArea(shownAds_, adLayer_, fonts_)) {
-    add({static_cast<int>(b->left) - 2, static_cast<int>(b->top) - 2,
-         static_cast<int>(b->right - b->left) + 5, static_cast<int>(b->bottom - b->top) + 5});
-  }
-  if (!area) return std::nullopt;
-  SDL_Rect clipped{};
-  if (SDL_IntersectRect(&*area, &whole, &clipped) != SDL_TRUE) return std::nullopt;
-  return clipped;
+void WindowedApp::outputSize(int& w, int& h) const {
+  w = h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
 }
 
+// The presenter says what changed since the picture on show; only that is drawn and sent.
 void WindowedApp::present(bool force) {
   if (!rt_) return;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  outputSize(w, h);
   adLayer_.clear();
   if (adsOn_) {
     Canvas c(adLayer_, rt_->layouts());
     simulated_.draw(c);
   }
-  if (force) mustRedraw_ = true;
-  if (!mustRedraw_ && w == shownW_ && h == shownH_ && shownList_ == rt_->drawList() && shownAds_ == adLayer_ &&
-      renderer_.fittedAbove() == rt_->bannerStrip()) {
-    return;
-  }
-  const std::optional<SDL_Rect> area = changedPixels(w, h);
-  if (!area) return;
-  renderer_.fitAbove(rt_->bannerStrip());
-  renderer_.render(rt_->drawList(), w, h, &*area);
-  renderer_.renderPixels(adLayer_, &*area);
-  show(*area);
-  shownList_ = rt_->drawList();
-  shownAds_ = adLayer_;
-  shownW_ = w;
-  shownH_ = h;
-  mustRedraw_ = false;
+  if (force) presenter_.invalidate();
+  const Picture picture{rt_->drawList(), rt_->bannerStrip(), adLayer_, w, h};
+  if (!presenter_.differs(picture)) return;
+  const std::optional<Redraw> redraw = presenter_.plan(picture, fonts_);
+  presenter_.shown(picture);
+  if (!redraw) return;
+  const SDL_Rect area{redraw->area.x, redraw->area.y, redraw->area.w, redraw->area.h};
+  renderer_.fitAbove(picture.bannerStrip);
+  renderer_.render(rt_->drawList(), w, h, &area);
+  renderer_.renderPixels(adLayer_, &area);
+  show(area);
   ++presents_;
-  redrawn_ = static_cast<long>(area->w) * area->h;
+  redrawn_ = static_cast<long>(area.w) * area.h;
 }
 
 // SDL's software renderer draws into the window's own surface: only the part drawn again is
@@ -235,36 +210,35 @@ SDL_FPoint WindowedApp::pixel(float wx, float wy) const {
   return {wx * sx, wy * sy};
 }
 
-SDL_FPoint WindowedApp::designPoint(float wx, float wy) const {
+DesignPoint WindowedApp::designPoint(float wx, float wy) const {
   const SDL_FPoint p = pixel(wx, wy);
-  return renderer_.toDesign(p.x, p.y);
+  int w = 0, h = 0;
+  outputSize(w, h);
+  return presenter_.toDesign(p.x, p.y, w, h);
 }
 
-// When the interstitial comes up it takes the input, and whatever is held then is released on
-// it, not on the app: the app lets go of every key and the pointer. Again when it goes, for
-// anything pressed on the ad.
+// When the ad layer begins or stops taking the input, the app lets go of what is held; so does
+// the finger that played.
 void WindowedApp::overlayChanged() {
-  const bool up = adsOn_ && simulated_.interstitialShowing();
-  if (up == overlayUp_) return;
-  overlayUp_ = up;
-  fingerDown_ = false;
-  input_.push_back({InputEvent::Type::Cancel});
+  if (overlay_.follow(input_)) fingerDown_ = false;
 }
 
-// While the test interstitial covers the app it takes every touch and the Back key. Closing it
-// takes a fresh press: the platform's repeats of a Back held from before do not count.
-bool WindowedApp::toInterstitial(const SDL_Event& e) {
-  if (!adsOn_ || !simulated_.interstitialShowing()) return false;
+// While the ad layer takes the input it gets every touch and key (the SDL mouse made from a
+// touch, and the touch made from the mouse, go nowhere), in output pixels.
+bool WindowedApp::toOverlay(const SDL_Event& e) {
+  if (!overlay_.capturing()) return false;
   if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
     const SDL_FPoint p = pixel(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-    simulated_.pointer(p.x, p.y, true);
+    overlay_.route({InputEvent::Type::PointerUp, p.x, p.y});
   }
   if (e.type == SDL_FINGERUP && e.tfinger.touchId != SDL_MOUSE_TOUCHID) {
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-    simulated_.pointer(e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh), true);
+    outputSize(ow, oh);
+    overlay_.route({InputEvent::Type::PointerUp, e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh)});
   }
-  if (e.type == SDL_KEYDOWN && !e.key.repeat && keyOf(e.key.keysym.sym) == Key::Back) simulated_.backKey();
+  if (e.type == SDL_KEYDOWN) {
+    if (const auto k = keyOf(e.key.keysym.sym)) overlay_.route({InputEvent::Type::KeyDown, 0, 0, *k}, e.key.repeat != 0);
+  }
   overlayChanged();
   return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
          e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
@@ -284,7 +258,7 @@ void WindowedApp::soundAway() {
 }
 
 void WindowedApp::pointer(InputEvent::Type type, float wx, float wy) {
-  const SDL_FPoint p = designPoint(wx, wy);
+  const DesignPoint p = designPoint(wx, wy);
   input_.push_back({type, p.x, p.y});
 }
 
@@ -293,7 +267,7 @@ void WindowedApp::pointer(InputEvent::Type type, float wx, float wy) {
 void WindowedApp::handle(const SDL_Event& e) {
   // Any event may change something (a resize moves the banner): its step runs.
   woken_ = true;
-  if (toInterstitial(e)) return;
+  if (toOverlay(e)) return;
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
@@ -311,7 +285,7 @@ void WindowedApp::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: mustRedraw_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: presenter_.invalidate(); break;
         default: break;
       }
       break;

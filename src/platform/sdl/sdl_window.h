@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "engine/frame_clock.h"
+#include "engine/overlay.h"
+#include "engine/presenter.h"
 #include "engine/rest.h"
 #include "engine/runtime.h"
 #include "engine/services.h"
@@ -67,17 +69,17 @@ class WindowedApp {
 
  private:
   SDL_FPoint pixel(float wx, float wy) const;
-  SDL_FPoint designPoint(float wx, float wy) const;
+  DesignPoint designPoint(float wx, float wy) const;
   void logicFrame();
   void sleep(const FrameClock& clock, Uint64 since);
   void elapse(int steps, int maxFull);
-  [[nodiscard]] std::optional<SDL_Rect> changedPixels(int w, int h);
   void pointer(InputEvent::Type type, float wx, float wy);
-  bool toInterstitial(const SDL_Event& e);
+  bool toOverlay(const SDL_Event& e);
   void overlayChanged();
   void setPaused(bool p);
   void soundAway();
   void show(const SDL_Rect& area);
+  void outputSize(int& w, int& h) const;
   void handle(const SDL_Event& e);
 
   SDL_Window* window_;
@@ -95,14 +97,12 @@ class WindowedApp {
   SDL_Renderer* sdl_;
   std::vector<InputEvent> input_;
   DrawList adLayer_;
-  // What is on show: the app's list, the ad layer, at which output size. SDL's software renderer
-  // draws into the window itself and keeps the picture between presents; others do not.
+  // What is on show and what to draw again. SDL's software renderer draws into the window
+  // itself and keeps the picture between presents; others do not.
+  Presenter presenter_;
   bool keepsPicture_ = false;
-  bool mustRedraw_ = true;  // expose, resize, focus: all of it again
-  DrawList shownList_, shownAds_;
-  int shownW_ = 0, shownH_ = 0;
   long presents_ = 0, redrawn_ = 0;
-  bool overlayUp_ = false;       // the interstitial had the input when last looked at
+  OverlayInput overlay_;         // the ad layer's claim on the input
   SDL_FingerID finger_ = 0;      // the finger that plays, while one is down
   bool fingerDown_ = false;
   bool paused_ = false;

@@ -7,12 +7,14 @@
 //                 its close control is used, then "interstitial_closed"
 //   rewarded      loads after a delay ("rewardedvideo_adloaded") or fails
 //                 ("rewardedvideo_loadfailed"); never shown
-// The back end advances its clock, draws what it shows and routes input to a shown interstitial.
+// The back end advances its clock and draws what it shows; as the layer above the app it takes
+// the input while the interstitial is up (engine/overlay.h routes it).
 #include <deque>
 #include <string>
 
 #include "engine/services.h"
 #include "engine/draw_list.h"
+#include "engine/overlay.h"
 
 namespace sel {
 
@@ -26,7 +28,7 @@ struct SimulatedAdOptions {
   bool foreignEvents = false; // also send records from another sender, which must change nothing
 };
 
-class SimulatedAdService final : public AdService {
+class SimulatedAdService final : public AdService, public OverlayLayer {
  public:
   SimulatedAdService(int displayW, int displayH, SimulatedAdOptions options = {});
 
@@ -60,7 +62,10 @@ class SimulatedAdService final : public AdService {
   bool pointer(float x, float y, bool up);
   void backKey();
   // What the service shows above the app, in display pixels.
-  void draw(Canvas& c) const;
+  void draw(Canvas& c) const override;
+  [[nodiscard]] bool capturesInput() const override { return showing_; }
+  void pointerUp(float x, float y) override { (void)pointer(x, y, true); }
+  void backPressed() override { backKey(); }
 
  private:
   struct Pending {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "asset_manifest.h"
+#include "engine/presenter.h"
 #include "platform/sdl/frame_file.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -142,7 +143,7 @@ TEST(PlatformFaults, AWindowSqueezedToOnePixelAndBackDrawsOn) {
     SdlRenderer renderer(r, s.fonts, assetDir() / "sprites");
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {1920, 1}, {1, 1080}, {1920, 1080}}) {
       renderer.render(s.rt.drawList(), w, h);
-      const SDL_FPoint p = renderer.toDesign(0, 0);
+      const DesignPoint p = Presenter{}.toDesign(0, 0, w, h);  // how a pointer is mapped there
       EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
     }
     const Uint32 px = static_cast<const Uint32*>(surface->pixels)[540 * surface->w + 1500];
