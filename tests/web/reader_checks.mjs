@@ -194,8 +194,9 @@ for (const way of ["focus", "click"]) {
     });
   });
   await page.goto(url);
-  await page.waitForFunction(() => Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu", null,
-                             { timeout: 20000 }).catch(() => fail("the menu never came behind the notice"));
+  // Until the app is ready there is no Module to ask; asked too early, the wait would fail at once.
+  await page.waitForFunction(() => window.selvarinReady && Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu",
+                             null, { timeout: 20000 }).catch(() => fail("the menu never came behind the notice"));
   await page.waitForTimeout(300);
   const heard = await page.evaluate(() => heard);
   if (!same(heard, ["Putar ponsel Anda ke posisi mendatar untuk memakai SELVARIN."])) {
