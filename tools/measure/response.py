@@ -300,7 +300,10 @@ def main():
     presses = int(sys.argv[2]) if len(sys.argv) > 2 else 45
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 10
     display = os.environ.get("SELVARIN_MEASURE_DISPLAY", ":72")
-    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+    # A card saved on the way goes into a folder of this run's own, never the user's pictures.
+    pictures = tempfile.mkdtemp()
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"),
+               XDG_PICTURES_DIR=pictures)
     env.pop("SDL_VIDEODRIVER", None)
     env.pop("SDL_RENDER_DRIVER", None)
     os.environ["DISPLAY"] = display  # for xdotool
@@ -308,6 +311,7 @@ def main():
     if os.environ.get("SELVARIN_MEASURE_PAGE"):  # the page measured, as raw 32-bit pixels, for a look
         open(os.environ["SELVARIN_MEASURE_PAGE"], "wb").write(a["page"])
     c = measure_chromium(display, presses, seconds, env)
+    shutil.rmtree(pictures, ignore_errors=True)
     print(f"real window {W} x {H} under Xvfb, {seconds:.0f} s per reading")
     p = a["press"]
     print(f"  press to changed picture, the app: median {median(p):5.1f} ms over {len(p)} presses"
