@@ -1,8 +1,9 @@
 // What a screen-reader user meets on the emulated phone, checked by the accessibility tree and
 // by what the live region said: the menu's mirror there with its first frame, Back mid-test after
 // activations alone, no empty banner strip, the portrait notice and nothing behind it, each text
-// once, what entering a screen announces, the menu's order, the temperament winner after its lines, the dialog's first focus, English words
-// marked, a downloaded card announced, and a tap while pinch-zoomed. axe-core on the new screens.
+// once, what entering a screen announces, the menu's order, the temperament winner after its
+// lines, the dialog's first focus, English words marked, a downloaded card announced, and a tap
+// while pinch-zoomed. axe-core on the new screens.
 // Usage: node reader_checks.mjs SITE_DIR
 import { launchChromium, serveSite } from "./site.mjs";
 import { readFile } from "node:fs/promises";
