@@ -33,9 +33,6 @@ const trace = !!process.env.SELVARIN_TRACE;
 const SHARE = 0.02, CHANNEL = 40;
 
 const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
-const MENU_PICTURES = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "spr_btn_info",
-                       "spr_btn_browser_pplus", "spr_btn_browser_16", "spr_btn_more", "spr_eye", "spr_sound_toggle"];
-
 // --- the server: a copy of the site with the static page beside it, served by tools/web/serve.py
 // (PORT 0: one the system picks). "The network off" is this server stopped: nothing answers.
 async function serve(dir, port = 0) {
@@ -146,11 +143,11 @@ function watchPage() {
 }
 
 // --- one visit -------------------------------------------------------------------------------
-const appDone = (menu) => window.selvarinReady === true &&
+// The app is on the menu and the loading indication is away (it covers the canvas while a
+// picture of the screen is missing).
+const appDone = () => window.selvarinReady === true &&
   Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu" &&
-  !document.getElementById("loading").classList.contains("shown") &&
-  !document.getElementById("loading").classList.contains("first") &&
-  menu.every((n) => pictures.get(n)?.state === "ready");
+  !["first", "shown", "failed"].some((c) => document.getElementById("loading").classList.contains(c));
 const peerDone = () => document.readyState === "complete" && document.fonts.status === "loaded";
 
 async function prime(context, url, isApp) {
@@ -195,7 +192,7 @@ async function visit(browser, kind, url, isApp) {
   });
   await cdp.send("Page.startScreencast", { format: "png", maxWidth: phone.viewport.width, maxHeight: phone.viewport.height });
   await page.goto(url, { waitUntil: "commit", timeout: 60000 });
-  await page.waitForFunction(isApp ? appDone : peerDone, isApp ? MENU_PICTURES : null, { timeout: 60000, polling: 100 });
+  await page.waitForFunction(isApp ? appDone : peerDone, null, { timeout: 60000, polling: 250 });
   await page.waitForTimeout(1200);  // the finished menu, and a frame of it
   const origin = await page.evaluate(() => performance.timeOrigin);
   const noted = await page.evaluate(() => window.firstSeconds);
@@ -228,7 +225,7 @@ async function menuLayout(browser, url) {
   const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
   const page = await context.newPage();
   await page.goto(url);
-  await page.waitForFunction(appDone, MENU_PICTURES, { timeout: 60000 });
+  await page.waitForFunction(appDone, null, { timeout: 60000 });
   const layout = await page.evaluate(() => [...document.querySelectorAll("#semantics p, #semantics button")].map((e) => {
     const r = e.getBoundingClientRect();
     return { tag: e.tagName.toLowerCase(), text: e.textContent, box: [r.left, r.top, r.width, r.height].map(Math.round) };
