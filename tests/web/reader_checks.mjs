@@ -1,8 +1,9 @@
 // What a screen-reader user meets on the emulated phone, checked by the accessibility tree and
-// by what the live region said: Back mid-test after activations alone, no empty banner strip, the
-// portrait notice and nothing behind it, each text once, what entering a screen announces, the
-// menu's order, the temperament winner after its lines, the dialog's first focus, English words
-// marked, a downloaded card announced, and a tap while pinch-zoomed. axe-core on the new screens.
+// by what the live region said: the menu's mirror there with its first frame, Back mid-test after
+// activations alone, no empty banner strip, the portrait notice and nothing behind it, each text
+// once, what entering a screen announces, the menu's order, the temperament winner after its
+// lines, the dialog's first focus, English words marked, a downloaded card announced, and a tap
+// while pinch-zoomed. axe-core on the new screens.
 // Usage: node reader_checks.mjs SITE_DIR
 import { launchChromium, serveSite } from "./site.mjs";
 import { readFile } from "node:fs/promises";
@@ -122,6 +123,45 @@ const MENU = ["MBTI", "PERSONALITY PLUS", "Kokology", "INFO", "16 Personality", 
   }
   if (!same(tabbed, MENU)) fail("Tab walks the menu as " + JSON.stringify(tabbed));
   await r.context.close();
+}
+
+// --- the mirror comes with the menu's first frame: what a screen reader finds is on the page
+// the moment the menu is seen. Every tick of the app (which draws the canvas) and every change of
+// the loading screen is followed in the page; at the first moment the canvas shows the menu
+// uncovered, the mirror already holds the menu's buttons. On a phone at full speed, where the
+// menu's pictures are in before the splash ends (the menu shows in the frame it is entered), and
+// at 4x CPU slowdown, where it waits for them. An order, not a time.
+for (const rate of [1, 4]) {
+  const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    window.menuFirstFrame = null;
+    const look = () => {
+      if (window.menuFirstFrame || !window.selvarinReady) return;
+      const box = document.getElementById("loading");
+      if (["first", "shown", "failed"].some((c) => box.classList.contains(c))) return;
+      if (Module.ccall("sel_query", "string", ["string"], ["screen"]) !== "menu") return;
+      window.menuFirstFrame = [...document.querySelectorAll("#semantics button")].map((b) => b.textContent);
+    };
+    // The page calls Module._sel_tick: each call is followed by a look.
+    const follow = (m) => {
+      let tick = null;
+      Object.defineProperty(m, "_sel_tick", { configurable: true, set: (f) => { tick = f; },
+        get: () => tick && ((...a) => { const r = tick(...a); look(); return r; }) });
+    };
+    let module;
+    Object.defineProperty(window, "Module", { configurable: true, get: () => module,
+      set: (m) => { if (m !== module) follow(m); module = m; } });
+    new MutationObserver(look).observe(document, { attributes: true, attributeFilter: ["class"], subtree: true });
+  });
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+  await page.goto(url);
+  const seen = await page.waitForFunction(() => window.menuFirstFrame, null, { timeout: 60000 })
+    .catch(() => fail(`${rate}x: the menu was never seen uncovered (or the page's ticks were not followed)`));
+  const first = await seen.jsonValue();
+  if (!same(first, MENU)) fail(`at ${rate}x CPU, on the menu's first frame the mirror holds ${JSON.stringify(first)}`);
+  await context.close();
 }
 
 // --- focus or a click on the mirror keeps the history entry, as a touch does --------------------
@@ -297,7 +337,7 @@ for (const way of ["focus", "click"]) {
   await r.context.close();
 }
 
-console.log("reader checks: the menu reads (and tabs) its tests first, with no banner strip; focus or a click on " +
+console.log("reader checks: the menu's mirror is there with its first frame; the menu reads (and tabs) its tests first, with no banner strip; focus or a click on " +
             "the mirror keeps the history entry, so Back mid-test asks BACK TO MENU ? with the focus on TIDAK; " +
             "English words marked; portrait leaves only the notice, announced; no text read twice; browsers, " +
             "items and stories announced; the winner named after the lines; a download announced; a " +

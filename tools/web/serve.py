@@ -6,6 +6,8 @@ may be kept for a year; the page itself, the service worker, assets.json and any
 without a hash are checked again at every visit (no-cache, answered 304 when unchanged).
 
     python3 tools/web/serve.py SITE_DIR [PORT] [ADDRESS]
+
+With PORT 0 the system picks a free port, and the server prints it on a line of its own.
 """
 import email.utils
 import gzip
@@ -90,6 +92,8 @@ def main():
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 8765
     address = sys.argv[3] if len(sys.argv) > 3 else "127.0.0.1"
     server = http.server.ThreadingHTTPServer((address, port), Handler)
+    if port == 0:
+        print(server.server_address[1], flush=True)
     server.serve_forever()
 
 
