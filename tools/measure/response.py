@@ -104,15 +104,25 @@ def tree(pid):
 
 
 def usage(pids):
-    """CPU seconds and context switches (wakeups) of the processes, all their threads."""
+    """CPU seconds and context switches (wakeups) of the processes, all their threads. The CPU time
+    is the scheduler's own count in nanoseconds (schedstat) where the kernel keeps it: the clock
+    ticks of /proc/PID/stat are 10 ms, a tenth of a percent over a 10 s reading."""
     cpu, switches = 0.0, 0
     for pid in pids:
         try:
             with open(f"/proc/{pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            cpu += (int(fields[11]) + int(fields[12])) / TICK
+            ticks = (int(fields[11]) + int(fields[12])) / TICK
         except OSError:
             continue
+        ran = 0
+        try:
+            for task in threads_of(pid):
+                with open(f"{task}/schedstat") as f:
+                    ran += int(f.read().split()[0])
+            cpu += ran / 1e9 if ran else ticks
+        except (OSError, ValueError, IndexError):
+            cpu += ticks
         for task in threads_of(pid):
             try:
                 with open(f"{task}/status") as f:

@@ -17,9 +17,11 @@ namespace sel {
 namespace {
 
 // The pictures and text lines kept between frames take at most this many screens' worth of
-// pixels: enough for the screen on show and the next, so a phone's memory is not spent on
-// screens left long ago.
-constexpr std::size_t kScreensKept = 3;
+// pixels: enough for the screen on show and the one before it, so that going back and forth
+// draws both from the cache (each screen's background is one screen's worth, a dialog's panel
+// and shadow and the pictures and lines come to about half of one more), and a phone's memory
+// is not spent on screens left long ago.
+constexpr std::size_t kScreensKept = 4;
 
 SDL_Color colour(std::uint32_t rgb, float alpha) {
   return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
@@ -115,7 +117,7 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   const SDL_Rect whole{0, 0, w, h};
   const SDL_Rect& redraw = area ? *area : whole;
-  if (first == 0) {  // the bars, and under what is drawn again
+  if (first == 0 && !coveredByBackdrop(list, redraw)) {  // the bars, and under what is drawn again
     // Opaque black needs no blending: the software renderer fills it at the speed of a memset
     // instead of blending every pixel (the same pixels either way).
     const SDL_Rect fill = inBand(redraw);
@@ -272,6 +274,22 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteInfo& info, int frame, int p
   }
   remember(key, {tex, static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4, 0, 0, {}});
   return tex;
+}
+
+// Whether the screen's background, copied unblended, covers every pixel of the area: then the
+// black under it would be overwritten at once and is not filled.
+bool SdlRenderer::coveredByBackdrop(const DrawList& list, const SDL_Rect& area) {
+  const SpriteCmd* bg = backdrop(list);
+  if (!bg || bg->tint != kWhite || bg->alpha < 1 || bg->xscale <= 0 || bg->yscale <= 0) return false;
+  const SpriteInfo& info = *bg->sprite;
+  const SDL_Rect place = spritePlace(*bg, scale_, offX_, offY_);
+  SDL_Rect inside{};
+  if (SDL_IntersectRect(&place, &area, &inside) != SDL_TRUE || !SDL_RectEquals(&inside, &area)) return false;
+  const int frame = ((bg->frame % info.frames) + info.frames) % info.frames;
+  SDL_Rect part{};
+  SDL_Texture* tex = shownPart(info, frame, place, part);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  return tex && SDL_GetTextureBlendMode(tex, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
 }
 
 // A screen's background reaches well past the output on a screen of the design's shape: only

@@ -74,6 +74,7 @@ class SdlRenderer {
   void drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first = 0);
   void drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design);
   void drawSprite(const SpriteCmd& s, bool backdrop = false);
+  bool coveredByBackdrop(const DrawList& list, const SDL_Rect& area);
   SDL_Texture* shownPart(const SpriteInfo& info, int frame, const SDL_Rect& place, SDL_Rect& part);
   void drawRect(const RectCmd& r);
   static void roundedFan(float x, float y, float w, float h, float rad, SDL_Color c, std::vector<SDL_Vertex>& v,
