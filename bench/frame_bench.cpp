@@ -8,6 +8,7 @@
 
 #include "app/asset_check.h"
 #include "content/content.h"
+#include "engine/presenter.h"
 #include "kokology/kokology.h"
 #include "platform/sdl/sdl_app.h"
 #include "platform/sdl/sdl_renderer.h"
@@ -146,6 +147,68 @@ void BM_SoftwareDialogFrame(benchmark::State& state) {
   SDL_FreeSurface(out);
 }
 BENCHMARK(BM_SoftwareDialogFrame)->Unit(benchmark::kMillisecond);
+
+// One change of the meaning page's shining DETAIL label in a 1280 x 720 window on the software
+// renderer, as the window's loop makes it: the steps to the label's next image, the presenter's
+// comparison with the picture on show, the changed part drawn again. Arg 1: opaque pictures kept
+// in the window surface's layout, as a window's renderer keeps them; 0: in their own.
+void BM_ShiningLabelChange(benchmark::State& state) {
+  auto s = onScreen("r_arti", [](AppState& st) { st.hasil = heaviestType(); });
+  state.SetLabel(state.range(0) ? "pictures in the output's layout" : "pictures in their own layout");
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  {
+    SdlRenderer sdl(r, s->fonts, assetDir() / "sprites");
+    if (state.range(0)) sdl.setOutputFormat(SDL_PIXELFORMAT_RGB888);
+    Presenter presenter;
+    const DrawList ads;
+    long pixels = 0;
+    for (auto _ : state) {
+      do {
+        s->frame();
+      } while (!s->rt.pictureChanged());
+      const Picture p{s->rt.drawList(), 0, ads, 1280, 720};
+      const std::optional<Redraw> redraw = presenter.plan(p, s->fonts);
+      presenter.shown(p);
+      if (!redraw) continue;
+      const SDL_Rect area{redraw->area.x, redraw->area.y, redraw->area.w, redraw->area.h};
+      sdl.render(s->rt.drawList(), 1280, 720, &area);
+      SDL_RenderFlush(r);
+      pixels = static_cast<long>(area.w) * area.h;
+    }
+    state.counters["pixels drawn"] = static_cast<double>(pixels);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+BENCHMARK(BM_ShiningLabelChange)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The menu, then the MBTI test's first picture, drawn whole in a window of the given width and
+// 720 high, one after the other with the same renderer, as a user goes back and forth: each
+// screen's background must come from the cache, not be rasterised again.
+void BM_MenuAndTestRevisited(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = 720;
+  auto s = onScreen("menu", [](AppState&) {});
+  const DrawList menu = s->rt.drawList();
+  s->rt.goToScreen("r_tes_mbti");
+  s->frames(2);
+  const DrawList test = s->rt.drawList();
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  {
+    SdlRenderer sdl(r, s->fonts, assetDir() / "sprites");
+    sdl.setOutputFormat(SDL_PIXELFORMAT_RGB888);
+    for (auto _ : state) {
+      sdl.render(menu, w, h);
+      SDL_RenderFlush(r);
+      sdl.render(test, w, h);
+      SDL_RenderFlush(r);
+    }
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+}
+BENCHMARK(BM_MenuAndTestRevisited)->Arg(1280)->Arg(1600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace sel

@@ -10,7 +10,8 @@ in one run:
 - the meaning page of a type, whose DETAIL label shines: CPU of the app and of the X server
   together, beside Chromium's static page and its X server.
 Latencies are medians over many presses; each CPU figure is one reading. Usage: response.py BUILD_DIR [PRESSES] [SECONDS]
-The X display is SELVARIN_MEASURE_DISPLAY (default :72)."""
+The X display is SELVARIN_MEASURE_DISPLAY (default :72), the windows' size SELVARIN_MEASURE_SIZE
+(default 1280x720)."""
 import ctypes
 import ctypes.util
 import os
@@ -22,7 +23,15 @@ import tempfile
 import time
 
 TICK = os.sysconf("SC_CLK_TCK")
-W, H = 1280, 720
+# The window's size: 1280 x 720, or SELVARIN_MEASURE_SIZE (e.g. 1600x720, a 20:9 window, where the
+# background shows beside the design box).
+W, H = (int(v) for v in os.environ.get("SELVARIN_MEASURE_SIZE", "1280x720").split("x"))
+
+
+def on_window(dx, dy):
+    """A point of the 1920 x 1080 design in the window, through its letterbox."""
+    scale = min(W / 1920, H / 1080)
+    return round((W - 1920 * scale) / 2 + dx * scale), round((H - 1080 * scale) / 2 + dy * scale)
 
 
 class XImage(ctypes.Structure):
@@ -104,15 +113,25 @@ def tree(pid):
 
 
 def usage(pids):
-    """CPU seconds and context switches (wakeups) of the processes, all their threads."""
+    """CPU seconds and context switches (wakeups) of the processes, all their threads. The CPU time
+    is the scheduler's own count in nanoseconds (schedstat) where the kernel keeps it: the clock
+    ticks of /proc/PID/stat are 10 ms, a tenth of a percent over a 10 s reading."""
     cpu, switches = 0.0, 0
     for pid in pids:
         try:
             with open(f"/proc/{pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            cpu += (int(fields[11]) + int(fields[12])) / TICK
+            ticks = (int(fields[11]) + int(fields[12])) / TICK
         except OSError:
             continue
+        ran = 0
+        try:
+            for task in threads_of(pid):
+                with open(f"{task}/schedstat") as f:
+                    ran += int(f.read().split()[0])
+            cpu += ran / 1e9 if ran else ticks
+        except (OSError, ValueError, IndexError):
+            cpu += ticks
         for task in threads_of(pid):
             try:
                 with open(f"{task}/status") as f:
@@ -207,9 +226,10 @@ def measure_app(build, display, presses, seconds, env):
     try:
         win = window_of("SELVARIN")
         subprocess.run(["xdotool", "windowmove", str(win), "0", "0"], check=True, env=env)
+        subprocess.run(["xdotool", "windowsize", str(win), str(W), str(H)], check=True, env=env)
         time.sleep(3)  # the splash ends and the menu stands
         # The MBTI button, at (1010, 480) of the 1920 x 1080 design.
-        bx, by = 1010 * W // 1920, 480 * H // 1080
+        bx, by = on_window(1010, 480)
         result["press"] = press_latency(x, win, bx, by, (bx - 110, by - 50, 220, 100), presses, (40, 40))
         result["open"] = open_latency(x, win, bx, by, max(3, presses // 3), env)
         x.iconify(win, True)
@@ -228,7 +248,7 @@ def measure_app(build, display, presses, seconds, env):
         subprocess.run(["xdotool", "key", "--window", str(win), "space"], check=True, env=env)
         time.sleep(1)
         # DETAIL on the result (1700, 900 of the design) opens the meaning page, whose DETAIL shines.
-        x.move(1700 * W // 1920, 900 * H // 1080)
+        x.move(*on_window(1700, 900))
         x.button(True)
         time.sleep(0.05)
         x.button(False)

@@ -17,9 +17,11 @@ namespace sel {
 namespace {
 
 // The pictures and text lines kept between frames take at most this many screens' worth of
-// pixels: enough for the screen on show and the next, so a phone's memory is not spent on
-// screens left long ago.
-constexpr std::size_t kScreensKept = 3;
+// pixels: enough for the screen on show and the one before it, so that going back and forth
+// draws both from the cache (each screen's background is one screen's worth, a dialog's panel
+// and shadow and the pictures and lines come to about half of one more), and a phone's memory
+// is not spent on screens left long ago.
+constexpr std::size_t kScreensKept = 4;
 
 SDL_Color colour(std::uint32_t rgb, float alpha) {
   return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
@@ -90,6 +92,12 @@ SDL_Surface* rasteriseDesignBox(const std::filesystem::path& dir, const SpriteIn
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const FontSet& fonts, std::filesystem::path spriteDir)
     : renderer_(renderer), fonts_(fonts), spriteDir_(std::move(spriteDir)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The software renderer of a window draws into the window's own pixels.
+  SDL_RendererInfo info{};
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (window && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+    outputFormat_ = SDL_GetWindowPixelFormat(window);
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -100,6 +108,8 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* area, std::size_t first) {
   const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h), bannerStrip_);
+  outW_ = w;
+  outH_ = h;
   scale_ = l.scale;
   offX_ = l.offX;
   offY_ = l.offY;
@@ -107,9 +117,13 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   const SDL_Rect whole{0, 0, w, h};
   const SDL_Rect& redraw = area ? *area : whole;
-  if (first == 0) {  // the bars, and under what is drawn again
+  if (first == 0 && !coveredByBackdrop(list, redraw)) {  // the bars, and under what is drawn again
+    // Opaque black needs no blending: the software renderer fills it at the speed of a memset
+    // instead of blending every pixel (the same pixels either way).
     const SDL_Rect fill = inBand(redraw);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &fill);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   const SDL_Rect design{static_cast<int>(offX_), static_cast<int>(offY_),
                         static_cast<int>(std::lround(1920 * scale_)), static_cast<int>(std::lround(1080 * scale_))};
@@ -135,26 +149,50 @@ void SdlRenderer::drawBars(const DrawList& list, int w, int h, const SDL_Rect& r
   if (!bg || (SDL_IntersectRect(&design, &redraw, &inside) == SDL_TRUE && SDL_RectEquals(&inside, &redraw))) return;
   const SDL_Rect banded = inBand(redraw);
   SDL_RenderSetClipRect(renderer_, &banded);
-  drawSprite(*bg);
+  drawSprite(*bg, true);
   const SpriteInfo& info = *bg->sprite;
   const int pw = std::max(1, static_cast<int>(std::lround(info.width * scale_)));
   const int ph = std::max(1, static_cast<int>(std::lround(info.height * scale_)));
-  SDL_Texture* tex = spriteTexture(info, 0, pw, ph);
   const Box art = spriteBox(info, bg->x, bg->y, 1, 1);
   const int l = static_cast<int>(std::lround(art.left * scale_ + offX_));
   const int t = static_cast<int>(std::lround(art.top * scale_ + offY_));
   const int r = l + pw, b = t + ph;
+  // Only the part of the picture the output shows is kept (shownPart); on each side where the
+  // picture ends inside the output, that part reaches the picture's own edge, which is all the
+  // strips below are taken from.
+  SDL_Rect part{};
+  SDL_Texture* tex = shownPart(info, 0, {l, t, pw, ph}, part);
   if (tex && (l > 0 || t > 0 || r < w || b < h)) {
-    // Source strip -> where it is stretched to: the four sides, then the four corners.
-    const SDL_Rect pieces[][2] = {
+    // Source strip -> where it is stretched to: the four sides, then the four corners (in the
+    // picture's pixels; each is cut to the shown part along the side it runs, where it is copied
+    // one to one).
+    SDL_Rect pieces[][2] = {
         {{0, 0, pw, 1}, {l, 0, pw, t}},           {{0, ph - 1, pw, 1}, {l, b, pw, h - b}},
         {{0, 0, 1, ph}, {0, t, l, ph}},           {{pw - 1, 0, 1, ph}, {r, t, w - r, ph}},
         {{0, 0, 1, 1}, {0, 0, l, t}},             {{pw - 1, 0, 1, 1}, {r, 0, w - r, t}},
         {{0, ph - 1, 1, 1}, {0, b, l, h - b}},    {{pw - 1, ph - 1, 1, 1}, {r, b, w - r, h - b}},
     };
-    for (const auto& [from, to] : pieces) {
+    for (auto& [from, to] : pieces) {
+      if (to.w <= 0 || to.h <= 0) continue;
+      if (from.w > 1) {  // along the top or bottom: the shown columns
+        from.x = 0;
+        from.w = part.w;
+        to.x += part.x;
+        to.w = part.w;
+      } else {
+        from.x -= part.x;
+      }
+      if (from.h > 1) {  // along the left or right: the shown rows
+        from.y = 0;
+        from.h = part.h;
+        to.y += part.y;
+        to.h = part.h;
+      } else {
+        from.y -= part.y;
+      }
+      if (from.x < 0 || from.y < 0 || from.x + from.w > part.w || from.y + from.h > part.h) continue;
       const SDL_Rect dst = inBand(to);
-      if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, tex, &from, &dst);
+      SDL_RenderCopy(renderer_, tex, &from, &dst);
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -179,7 +217,7 @@ void SdlRenderer::drawAll(const DrawList& list, const SDL_Rect& area, std::size_
     const DrawCmd& c = list[k];
     if (!touches(pixelBox(inkBox(c, fonts_)), area)) continue;
     switch (c.kind) {
-      case DrawCmd::Kind::Sprite: drawSprite(c.sprite); break;
+      case DrawCmd::Kind::Sprite: drawSprite(c.sprite, k == 0 && backdrop(list) == &c.sprite); break;
       case DrawCmd::Kind::Rect: drawRect(c.rect); break;
       case DrawCmd::Kind::Text: drawText(c.text); break;
     }
@@ -225,17 +263,95 @@ SDL_Texture* SdlRenderer::spriteTexture(const SpriteInfo& info, int frame, int p
   }
   SDL_Texture* tex = nullptr;
   if (SDL_Surface* s = rasteriseSprite(spriteDir_, info, frame, pw, ph)) {
-    tex = SDL_CreateTextureFromSurface(renderer_, s);
     // A picture without any transparency (the backgrounds) is copied, not blended. Whether it
     // has any is the same at every size, so it is found out once.
     const std::string picture = std::string(info.name) + '#' + std::to_string(frame);
     auto known = opaque_.find(picture);
     if (known == opaque_.end()) known = opaque_.emplace(picture, isOpaque(s)).first;
+    tex = known->second ? opaqueTexture(s) : SDL_CreateTextureFromSurface(renderer_, s);
     if (tex && known->second) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     SDL_FreeSurface(s);
   }
   remember(key, {tex, static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4, 0, 0, {}});
   return tex;
+}
+
+// Whether the screen's background, copied unblended, covers every pixel of the area: then the
+// black under it would be overwritten at once and is not filled.
+bool SdlRenderer::coveredByBackdrop(const DrawList& list, const SDL_Rect& area) {
+  const SpriteCmd* bg = backdrop(list);
+  if (!bg || bg->tint != kWhite || bg->alpha < 1 || bg->xscale <= 0 || bg->yscale <= 0) return false;
+  const SpriteInfo& info = *bg->sprite;
+  const SDL_Rect place = spritePlace(*bg, scale_, offX_, offY_);
+  SDL_Rect inside{};
+  if (SDL_IntersectRect(&place, &area, &inside) != SDL_TRUE || !SDL_RectEquals(&inside, &area)) return false;
+  const int frame = ((bg->frame % info.frames) + info.frames) % info.frames;
+  SDL_Rect part{};
+  SDL_Texture* tex = shownPart(info, frame, place, part);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  return tex && SDL_GetTextureBlendMode(tex, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+}
+
+// A screen's background reaches well past the output on a screen of the design's shape: only
+// the part the output shows, `place` cut to the output, is kept (in `part`, in the picture's
+// pixels), so that the backgrounds of the screen on show and of the one before both stay in the
+// cache. It is rasterised whole and then cut, so its pixels are the whole picture's.
+SDL_Texture* SdlRenderer::shownPart(const SpriteInfo& info, int frame, const SDL_Rect& place, SDL_Rect& part) {
+  const SDL_Rect output{0, 0, outW_, outH_};
+  SDL_Rect shown{};
+  if (SDL_IntersectRect(&place, &output, &shown) != SDL_TRUE) {
+    part = {0, 0, place.w, place.h};
+    return spriteTexture(info, frame, place.w, place.h);
+  }
+  part = {shown.x - place.x, shown.y - place.y, shown.w, shown.h};
+  if (part.w == place.w && part.h == place.h) return spriteTexture(info, frame, place.w, place.h);
+  const std::string key = std::string(info.name) + '#' + std::to_string(frame) + '#' + std::to_string(place.w) + 'x' +
+                          std::to_string(place.h) + '@' + std::to_string(part.x) + ',' + std::to_string(part.y) + ',' +
+                          std::to_string(part.w) + 'x' + std::to_string(part.h);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return it->second.texture;
+  }
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* whole = rasteriseSprite(spriteDir_, info, frame, place.w, place.h)) {
+    const std::string picture = std::string(info.name) + '#' + std::to_string(frame);
+    auto known = opaque_.find(picture);
+    if (known == opaque_.end()) known = opaque_.emplace(picture, isOpaque(whole)).first;
+    SDL_Surface* cutOut = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, whole->format->format);
+    if (cutOut) {
+      SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_NONE);
+      SDL_Rect from = part;
+      SDL_BlitSurface(whole, &from, cutOut, nullptr);
+    }
+    SDL_FreeSurface(whole);
+    if (cutOut) {
+      tex = known->second ? opaqueTexture(cutOut) : SDL_CreateTextureFromSurface(renderer_, cutOut);
+      if (tex && known->second) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+      SDL_FreeSurface(cutOut);
+    }
+  }
+  remember(key, {tex, static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h) * 4, 0, 0, {}});
+  return tex;
+}
+
+// An opaque picture is kept in the output's own layout, so that copying it is a plain copy of
+// rows rather than a conversion of every pixel each time it is drawn. Only between layouts of four
+// 8-bit channels: there the conversion loses nothing, and a copy, a tint or a stretch gives the
+// same pixels as from the picture's own layout.
+SDL_Texture* SdlRenderer::opaqueTexture(SDL_Surface* s) {
+  const bool plain = outputFormat_ != SDL_PIXELFORMAT_UNKNOWN && outputFormat_ != s->format->format &&
+                     SDL_BYTESPERPIXEL(outputFormat_) == 4 && SDL_BITSPERPIXEL(outputFormat_) >= 24 &&
+                     !SDL_ISPIXELFORMAT_INDEXED(outputFormat_) && s->format->BytesPerPixel == 4;
+  if (!plain) return SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, outputFormat_, 0);
+  if (!converted) return SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STATIC, converted->w, converted->h);
+  if (tex && SDL_UpdateTexture(tex, nullptr, converted->pixels, converted->pitch) != 0) {
+    SDL_DestroyTexture(tex);
+    tex = nullptr;
+  }
+  SDL_FreeSurface(converted);
+  return tex ? tex : SDL_CreateTextureFromSurface(renderer_, s);
 }
 
 SDL_Rect SdlRenderer::spritePlace(const SpriteCmd& s, float scale, float offX, float offY) noexcept {
@@ -247,14 +363,16 @@ SDL_Rect SdlRenderer::spritePlace(const SpriteCmd& s, float scale, float offX, f
           std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
 }
 
-void SdlRenderer::drawSprite(const SpriteCmd& s) {
+void SdlRenderer::drawSprite(const SpriteCmd& s, bool backdrop) {
   const SpriteInfo& info = *s.sprite;
   const SDL_Rect place = spritePlace(s, scale_, offX_, offY_);
   const int pw = place.w, ph = place.h;
   const int frame = ((s.frame % info.frames) + info.frames) % info.frames;
-  SDL_Texture* tex = spriteTexture(info, frame, pw, ph);
+  SDL_Rect part{0, 0, pw, ph};
+  const bool cut = backdrop && s.xscale > 0 && s.yscale > 0;
+  SDL_Texture* tex = cut ? shownPart(info, frame, place, part) : spriteTexture(info, frame, pw, ph);
   if (!tex) return;
-  const SDL_Rect dst = inBand(place);
+  const SDL_Rect dst = inBand({place.x + part.x, place.y + part.y, part.w, part.h});
   const SDL_Color c = colour(s.tint, s.alpha);
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);

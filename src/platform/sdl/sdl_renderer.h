@@ -53,6 +53,9 @@ class SdlRenderer {
   // picture first, so a band holds exactly the rows the whole picture would, as long as no
   // sprite crosses a band's edge (a picture SDL scales is blended differently when it is cut).
   void setBand(int top) noexcept { bandTop_ = top; }
+  // The pixel layout of what the renderer draws into, where it is known (a window's software
+  // renderer finds it itself): opaque pictures are kept in it.
+  void setOutputFormat(Uint32 format) noexcept { outputFormat_ = format; }
   // Draws a list given in output pixels over what is there (the ad service's layer).
   void renderPixels(const DrawList& list, const SDL_Rect* area = nullptr);
   // The output pixels a sprite is drawn on, in the whole picture, through a letterbox.
@@ -70,7 +73,9 @@ class SdlRenderer {
   [[nodiscard]] SDL_Rect inBand(const SDL_Rect& r) const noexcept;
   void drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first = 0);
   void drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design);
-  void drawSprite(const SpriteCmd& s);
+  void drawSprite(const SpriteCmd& s, bool backdrop = false);
+  bool coveredByBackdrop(const DrawList& list, const SDL_Rect& area);
+  SDL_Texture* shownPart(const SpriteInfo& info, int frame, const SDL_Rect& place, SDL_Rect& part);
   void drawRect(const RectCmd& r);
   static void roundedFan(float x, float y, float w, float h, float rad, SDL_Color c, std::vector<SDL_Vertex>& v,
                          std::vector<int>& idx);
@@ -79,6 +84,7 @@ class SdlRenderer {
                             int th);
   void drawText(const TextCmd& t);
   SDL_Texture* spriteTexture(const SpriteInfo& info, int frame, int pw, int ph);
+  SDL_Texture* opaqueTexture(SDL_Surface* s);
   const Cached* lineTexture(FontId font, std::uint32_t color, const std::string& text);
   void remember(const std::string& key, Cached c);
   void evict();
@@ -87,6 +93,7 @@ class SdlRenderer {
   const FontSet& fonts_;
   std::filesystem::path spriteDir_;
   float scale_ = 1, offX_ = 0, offY_ = 0;
+  int outW_ = 0, outH_ = 0;  // the output drawn into (the whole picture's, in a band)
   float bannerStrip_ = 0;
   std::unordered_map<std::string, Cached> cache_;
   std::list<std::string> ages_;  // most recently used first
@@ -94,6 +101,7 @@ class SdlRenderer {
   std::size_t budget_ = 64u << 20;  // bytes of textures kept, sized to the output
   bool keepNothing_ = false;
   int bandTop_ = 0;
+  Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   SDL_Rect drawing_{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX};  // the area drawAll draws
   std::unordered_map<std::string, bool> opaque_;  // by picture and frame, decided once
 };

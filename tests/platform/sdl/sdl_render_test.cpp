@@ -188,6 +188,71 @@ TEST(SdlRender, ACachedRoundedRectangleHasThePixelsOfOneFilledInPlace) {
   }
 }
 
+// A screen's background reaches far past a window of the design's shape; the renderer keeps
+// only the part the window shows, in the window's own pixel layout. The window must show what the
+// whole picture drawn at its place shows: the picture rasterised whole, laid where it goes, its
+// edge rows stretched over what lies beyond it (a portrait window), then the rest of the frame.
+// (An opaque picture blended gives the same pixels as copied.)
+TEST(SdlRender, TheBackgroundKeptAsTheShownPartDrawsAsTheWholePicture) {
+  Session s;
+  s.start();
+  while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
+  s.frame();
+  const DrawList menu = s.rt.drawList();
+  s.app.state.hasil = "ENFJ";
+  s.rt.goToScreen("r_arti");
+  s.frames(3);
+  const DrawList meaning = s.rt.drawList();
+  const auto rows = [](SDL_Surface* out, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+  };
+  for (const auto& [name, list] : {std::pair{"menu", &menu}, std::pair{"meaning page", &meaning}}) {
+    const SpriteCmd* bg = backdrop(*list);
+    ASSERT_NE(bg, nullptr) << name;
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1600, 720}, std::pair{720, 1280}}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+      SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+      SDL_Renderer* rk = SDL_CreateSoftwareRenderer(kept);
+      SDL_Renderer* rw = SDL_CreateSoftwareRenderer(whole);
+      {
+        SdlRenderer part(rk, s.fonts, assetDir() / "sprites");
+        part.setOutputFormat(SDL_PIXELFORMAT_RGB888);
+        part.render(*list, w, h);
+        SDL_RenderFlush(rk);
+
+        const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
+        const SDL_Rect at = SdlRenderer::spritePlace(*bg, l.scale, l.offX, l.offY);
+        SDL_Surface* picture = rasteriseSprite(assetDir() / "sprites", *bg->sprite, bg->frame, at.w, at.h);
+        ASSERT_NE(picture, nullptr);
+        SDL_Rect to = at;
+        SDL_BlitSurface(picture, nullptr, whole, &to);
+        const int r = at.x + at.w, b = at.y + at.h;
+        const std::pair<SDL_Rect, SDL_Rect> edges[] = {{{0, 0, at.w, 1}, {at.x, 0, at.w, at.y}},
+                                                       {{0, at.h - 1, at.w, 1}, {at.x, b, at.w, h - b}},
+                                                       {{0, 0, 1, at.h}, {0, at.y, at.x, at.h}},
+                                                       {{at.w - 1, 0, 1, at.h}, {r, at.y, w - r, at.h}}};
+        for (auto [from, onto] : edges) {
+          if (onto.w > 0 && onto.h > 0) SDL_BlitScaled(picture, &from, whole, &onto);
+        }
+        SDL_FreeSurface(picture);
+        SdlRenderer rest(rw, s.fonts, assetDir() / "sprites");
+        rest.render(*list, w, h, nullptr, 1);
+        SDL_RenderFlush(rw);
+      }
+      std::size_t differing = 0;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) differing += (rows(kept, y)[x] & 0xFFFFFF) != (rows(whole, y)[x] & 0xFFFFFF) ? 1 : 0;
+      }
+      EXPECT_EQ(differing, 0u);
+      SDL_DestroyRenderer(rk);
+      SDL_DestroyRenderer(rw);
+      SDL_FreeSurface(kept);
+      SDL_FreeSurface(whole);
+    }
+  }
+}
+
 TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {
   Session s;
   SpriteInfo ghost{"spr_does_not_exist", 1, 100, 100, 50, 50};
