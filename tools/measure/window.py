@@ -3,8 +3,11 @@
 the app under Xvfb, driven by xdotool as a user would, beside Chromium showing a static page in a
 window of the same size, in one run. CPU is the threads' own run time (/proc/.../schedstat, in
 nanoseconds); a wakeup is a context switch of any of the threads (voluntary or not). The app
-runs twice: with SDL's dummy audio driver, whose thread mixes the music in real time as a sound
-card's would, and with no audio device at all, which shows what the rest of the app costs.
+runs three times: with no audio device at all, which shows what the rest of the app costs; with
+SDL's dummy audio driver, whose thread mixes in real time as a sound card's would but which gives
+a program one device only (so the music goes through the clicks' mixer); and with SDL's disk
+driver writing into /dev/null, in real time as well, which like a desktop's sound server gives
+the music a device of its own beside the clicks'. The tours of every screen run on the last.
 Usage: window.py BUILD_DIR [SECONDS]
 The X display is SELVARIN_MEASURE_DISPLAY (default :71)."""
 import os
@@ -88,7 +91,7 @@ class Reading:
         ac, aw = self.audio()
         out = f"  {what:27s} {self.cpu:5.2f} % of a core, {self.wakeups:5.1f} wakeups/s"
         if split:
-            out += f" (main thread {self.main[0]:.2f} %, {self.main[1]:.1f}/s; audio thread {ac:.2f} %, {aw:.1f}/s)"
+            out += f" (main thread {self.main[0]:.2f} %, {self.main[1]:.1f}/s; audio threads {ac:.2f} %, {aw:.1f}/s)"
         return out
 
 
@@ -120,7 +123,7 @@ def key(win, name):
 
 def still_screens(build, env, seconds):
     """The menu, then a still MBTI item with its intro gone: a reading of each."""
-    app = subprocess.Popen([os.path.join(build, "selvarin"), "--no-ads"], env=env)
+    app = subprocess.Popen([os.path.join(build, "selvarin"), "--no-ads"], env=env, stderr=subprocess.DEVNULL)
     try:
         win = window_of(app.pid, "SELVARIN")
         xdo("windowmove", win, "0", "0")
@@ -157,8 +160,13 @@ def main():
     silent, _, silent_menu, _, silent_still = still_screens(build, dict(env, SDL_AUDIODRIVER="none"), seconds)
     silent.terminate()
     silent.wait()
-    print("reading the app with dummy audio, then three tours ...", file=sys.stderr)
-    app, win, menu, menu_rss, still = still_screens(build, env, seconds)
+    print("reading the app with dummy audio ...", file=sys.stderr)
+    dummy, _, dummy_menu, _, dummy_still = still_screens(build, env, seconds)
+    dummy.terminate()
+    dummy.wait()
+    print("reading the app with disk audio into /dev/null, then three tours ...", file=sys.stderr)
+    disk = dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.devnull)
+    app, win, menu, menu_rss, still = still_screens(build, disk, seconds)
     try:
         # Every kind of screen, three times over: Space along the tests and results, the arrows
         # of the info tour, then Back to the menu and into the MBTI test again.
@@ -218,8 +226,10 @@ def main():
     shutil.rmtree(pictures, ignore_errors=True)
 
     print(f"real window 1280 x 720 under Xvfb, --no-ads, {seconds:.0f} s per reading")
-    print(menu.line("menu (dummy audio):") + f", {menu_rss:.1f} MiB resident")
-    print(still.line("still MBTI item (dummy):"))
+    print(menu.line("menu (disk audio):") + f", {menu_rss:.1f} MiB resident")
+    print(still.line("still MBTI item (disk):"))
+    print(dummy_menu.line("menu (dummy audio):"))
+    print(dummy_still.line("still MBTI item (dummy):"))
     print(silent_menu.line("menu (no audio):"))
     print(silent_still.line("still MBTI item (no audio):"))
     print(f"  every kind of screen:       {peak:5.1f} MiB resident at most; after each of three tours "

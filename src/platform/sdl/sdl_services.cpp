@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "asset_manifest.h"
 
@@ -103,7 +105,8 @@ SdlAudio::SdlAudio(const std::filesystem::path& soundDir) {
 // The audio subsystem goes with the object that started it, so that another can start afresh.
 SdlAudio::~SdlAudio() {
   if (open_) {
-    wake();  // closing waits for the mixing thread, which must be free to see it
+    stream_.close();  // first: it waits for the music's last buffer, the mixer resting meanwhile
+    wake();           // closing waits for the mixing thread, which must be free to see it
     dropMusic();
     mixer().HaltChannel(-1);
     for (auto& [name, c] : chunks_) mixer().FreeChunk(c);
@@ -135,9 +138,25 @@ Mix_Chunk* SdlAudio::load(std::string_view sound) {
   return c;
 }
 
-// A looped sound is music: it streams from its file, one at a time. A second loop while one
-// plays, and every sound played once, is read whole and mixed on a channel.
+// A looped sound is music: it streams from its file on the music's own device, heard from the
+// end of this step; a file that cannot stream there streams through SDL_mixer, one at a time.
+// A second copy of a loop, and every sound played once, is read whole and mixed on a channel.
 void SdlAudio::play(std::string_view sound, bool loop) {
+  if (open_ && loop && !streamless_ && !stream_.playing(sound) && !mixedMusic_.count(sound)) {
+    if (const auto file = files_.find(sound); file != files_.end()) {
+      std::string why;
+      std::unique_ptr<WavLoop> reader = WavLoop::open(file->second, why);
+      if (reader && stream_.play(sound, reader, silenced_)) return;
+      if (!reader) {
+        std::fprintf(stderr, "selvarin: the sound %s plays through SDL_mixer (%s)\n", file->first.c_str(), why.c_str());
+        mixedMusic_.emplace(sound);
+      } else if (!stream_.opened()) {
+        // Some drivers (SDL's dummy one among them) give a program one device only.
+        std::fprintf(stderr, "selvarin: music plays through SDL_mixer (no second audio device: %s)\n", SDL_GetError());
+        streamless_ = true;
+      }
+    }
+  }
   if (open_ && loop && !music_) {
     if (const auto file = files_.find(sound); file != files_.end()) {
       Mix_Music* m = mixer().LoadMUS(file->second.string().c_str());
@@ -170,6 +189,10 @@ void SdlAudio::dropMusic() {
 // kept, read once for the whole run.
 void SdlAudio::stop(std::string_view sound) {
   bool known = false;
+  if (stream_.playing(sound)) {
+    stream_.stop(sound);
+    known = true;
+  }
   if (music_ && musicName_ == sound) {
     dropMusic();
     known = true;
@@ -189,6 +212,7 @@ void SdlAudio::stop(std::string_view sound) {
 }
 
 bool SdlAudio::isPlaying(std::string_view sound) const {
+  if (stream_.playing(sound)) return true;
   if (music_ && musicName_ == sound && mixer().PlayingMusic()) return true;
   Mix_Chunk* c = loaded(sound);
   if (!c) return (!music_ || musicName_ != sound) && silent_.isPlaying(sound);
@@ -203,6 +227,7 @@ bool SdlAudio::isPlaying(std::string_view sound) const {
 void SdlAudio::pauseAll() {
   silenced_ = true;
   if (!open_) return;
+  stream_.settle(true);
   rest();
   mixer().Pause(-1);
   mixer().PauseMusic();
@@ -213,6 +238,7 @@ void SdlAudio::resumeAll() {
   if (!open_) return;
   mixer().Resume(-1);
   mixer().ResumeMusic();
+  stream_.settle(false);
   if (sounding()) wake();
 }
 
@@ -224,9 +250,11 @@ bool SdlAudio::sounding() const {
 // SDL's mixing thread wakes every buffer (some 23 ms) to mix silence even while its device is
 // paused. While nothing sounds this thread holds the device's lock, which stops the mixing
 // thread before its next buffer; the buffer it played last was silence, so nothing clicks.
-// A sound that starts lets go of it and is mixed into the very next buffer.
+// A sound that starts lets go of it and is mixed into the very next buffer. The music's device
+// plays what the step has left it with, or rests.
 void SdlAudio::idle() {
   if (!sounding()) rest();
+  stream_.settle(silenced_);
 }
 
 void SdlAudio::rest() {

@@ -1,8 +1,10 @@
 #pragma once
 // Platform services on SDL2: SDL_mixer for sound, SDL_OpenURL for links, SDL's display modes.
 // When no audio device opens, sounds are only tracked, so the app still runs (and is silent).
-// A music loop streams from its file as it plays; clicks are read once, when sound starts; the
-// device rests while nothing sounds.
+// Clicks are read once, when sound starts, and mixed by SDL_mixer on a short buffer, so a tap is
+// heard at once. A music loop streams from its file as it plays, on a device of its own with a
+// long buffer (music_stream.h), or through SDL_mixer when its file cannot stream that way. Each
+// device rests while it has nothing to play.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "engine/services.h"
+#include "platform/sdl/music_stream.h"
 
 namespace sel {
 
@@ -31,7 +34,9 @@ class SdlAudio final : public Audio {
   // Called now and then (each logic step): once nothing sounds, the device rests.
   void idle();
   [[nodiscard]] bool hasDevice() const noexcept { return open_; }
+  // The clicks' mixer, and the music's own device, rest.
   [[nodiscard]] bool resting() const noexcept { return resting_; }
+  [[nodiscard]] bool musicResting() const noexcept { return stream_.resting(); }
 
  private:
   [[nodiscard]] bool sounding() const;
@@ -45,7 +50,10 @@ class SdlAudio final : public Audio {
   std::map<std::string, std::filesystem::path, std::less<>> files_;  // the sounds there are
   std::map<std::string, Mix_Chunk*, std::less<>> chunks_;             // those read so far
   std::set<std::string, std::less<>> preloaded_;                      // kept for the whole run
-  Mix_Music* music_ = nullptr;  // the loop that streams, and its sound
+  MusicDevice stream_;  // the loops on the music's own device
+  std::set<std::string, std::less<>> mixedMusic_;  // loops whose files cannot stream there
+  bool streamless_ = false;                        // no device of its own opens for the music
+  Mix_Music* music_ = nullptr;  // a loop SDL_mixer streams, and its sound
   std::string musicName_;
   SDL_AudioDeviceID device_ = 0;
   bool ready_ = false;     // the clicks are read

@@ -80,6 +80,9 @@ int WindowedApp::run() {
     present();
     sleep(clock, last);
   }
+  // The window goes at once: what is left to do (the music's device lets its last buffers
+  // drain, up to a second and a half) is done out of sight.
+  SDL_HideWindow(window_);
   return 0;
 }
 
