@@ -1,9 +1,10 @@
 // The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds,
 // the content files and the input, for the C++ half (src/platform/web/web_canvas.cpp draws,
 // src/web_main.cpp puts the app together and takes the page's calls). It also
-// loads the app: the code, then what the menu needs (its pictures and the texts), then the
-// splash's pictures, everything else in the background in the order a user meets it; and it
-// shows the loading indication while a screen waits for a picture or a press for the texts.
+// loads the app: the code, the fonts and the menu's and the splash's pictures before the app
+// starts, the texts while the splash plays, everything else once the menu stands idle, in the
+// order a user meets it; and it shows the loading indication while a screen waits for a
+// picture or a press for the texts.
 "use strict";
 
 // The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of
