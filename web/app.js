@@ -694,6 +694,7 @@ function now(name) {
 function menuDrawn() {
   if (stage !== "splash") return;
   stage = "menu";
+  performance.mark("selvarin-menu");  // for the browser tests
   requestAnimationFrame(() => idle().then(startRest));
 }
 function startRest() {
