@@ -1,9 +1,10 @@
 // The page's half of the web back end: the canvas, the web fonts, the SVG pictures, the sounds,
 // the content files and the input, for the C++ half (src/platform/web/web_canvas.cpp draws,
 // src/web_main.cpp puts the app together and takes the page's calls). It also
-// loads the app: the code, then what the menu needs (its pictures and the texts), then the
-// splash's pictures, everything else in the background in the order a user meets it; and it
-// shows the loading indication while a screen waits for a picture or a press for the texts.
+// loads the app: the code, the fonts and the menu's and the splash's pictures before the app
+// starts, the texts while the splash plays, everything else once the menu stands idle, in the
+// order a user meets it; and it shows the loading indication while a screen waits for a
+// picture or a press for the texts.
 "use strict";
 
 // The canvas font of each of the app's fonts, in FontId's order, with the faces and sizes of
@@ -16,7 +17,7 @@ const ROLE = { text: 0, button: 1, dialog: 2, field: 3, image: 4 };
 
 const canvas = document.getElementById("app");
 let ctx = canvas.getContext("2d"); // the page's canvas, or a result card while one is drawn
-const images = new Map();   // "name_frame" -> HTMLImageElement
+const images = new Map();   // "name_frame" -> { img: HTMLImageElement, cell: its part of a sheet, or null }
 const fontFiles = new Map(); // "NotoSans-Bold.ttf" -> its bytes, handed to the app
 const contentFiles = new Map(); // "kokology.txt" -> its bytes, handed to the app
 // The page's part of the asset manifest (assets.json), written into the page by the build:
@@ -92,7 +93,15 @@ function resize() {
 }
 
 // A pressed answer is its picture multiplied by a colour; the browser draws SVG sharp at any size.
-function tintedImage(img, key, tint, w, h) {
+// A picture at 0, 0, w x h: the whole image, or a frame's part of its animation's sheet.
+function drawPicture(g, pic, w, h) {
+  const c = pic.cell;
+  if (c) g.drawImage(pic.img, c.x, c.y, c.w, c.h, 0, 0, w, h);
+  else g.drawImage(pic.img, 0, 0, w, h);
+}
+const decoded = (pic) => pic && pic.img.complete && pic.img.naturalWidth > 0;
+
+function tintedImage(pic, key, tint, w, h) {
   const id = `${key}#${tint}#${w}#${h}`;
   let c = tinted.get(id);
   if (c) return c;
@@ -100,12 +109,12 @@ function tintedImage(img, key, tint, w, h) {
   c.width = Math.max(1, w);
   c.height = Math.max(1, h);
   const t = c.getContext("2d");
-  t.drawImage(img, 0, 0, c.width, c.height);
+  drawPicture(t, pic, c.width, c.height);
   t.globalCompositeOperation = "multiply";
   t.fillStyle = css(tint, 1);
   t.fillRect(0, 0, c.width, c.height);
   t.globalCompositeOperation = "destination-in";
-  t.drawImage(img, 0, 0, c.width, c.height);
+  drawPicture(t, pic, c.width, c.height);
   if (tinted.size > 64) tinted.clear();
   tinted.set(id, c);
   return c;
@@ -171,8 +180,7 @@ window.SelvarinWeb = {
   },
   // Whether a picture can be drawn; asking for one that cannot fetches it before the others.
   ready(name, frame) {
-    const img = images.get(`${name}_${frame}`);
-    if (img && img.complete && img.naturalWidth > 0) return 1;
+    if (decoded(images.get(`${name}_${frame}`))) return 1;
     if (!pictures.has(name)) return 1;  // not the page's to wait for
     hurry(name);
     return 0;
@@ -207,17 +215,17 @@ window.SelvarinWeb = {
   },
   sprite(name, frame, x, y, w, h, tint, alpha, flipX, flipY) {
     const key = `${name}_${frame}`;
-    const img = images.get(key);
-    if (!img || !img.complete || img.naturalWidth === 0) return;
+    const pic = images.get(key);
+    if (!decoded(pic)) return;
     ctx.save();
     ctx.globalAlpha = alpha;
     ctx.translate(flipX ? x + w : x, flipY ? y + h : y);
     ctx.scale(flipX ? -1 : 1, flipY ? -1 : 1);
     if ((tint & 0xFFFFFF) === 0xFFFFFF) {
-      ctx.drawImage(img, 0, 0, w, h);
+      drawPicture(ctx, pic, w, h);
     } else {
       const pw = Math.round(w * this.scale), ph = Math.round(h * this.scale);
-      ctx.drawImage(tintedImage(img, key, tint, pw, ph), 0, 0, w, h);
+      ctx.drawImage(tintedImage(pic, key, tint, pw, ph), 0, 0, w, h);
     }
     ctx.restore();
   },
@@ -446,7 +454,9 @@ function controlEvent(activate) {
   };
 }
 
+// The first touch or key: the user is here, and the rest may come at once.
 function unlockSound() {
+  startRest();
   if (unlocked) return;
   unlocked = true;
   for (const [name, loop] of waiting) startSound(name, loop);
@@ -581,17 +591,18 @@ function showOrHide() {
 
 // --- loading -------------------------------------------------------------------------------
 
-// The code and the fonts come first (the page asks for them at once: see the preloads of
-// index.html), as nothing can be drawn without them; then what the menu waits for (its
-// pictures, and the texts: no way leads off the menu without them), before anything else; then
-// the splash's pictures; then the rest in the order a user meets the screens, a few at a time.
-// On a slow network the splash runs out before its animation would arrive, and the menu is
-// what the user waits for; on a fast one both are there at once. Anything fetched beside the
-// code, or beside the menu's, would only slow them down. A picture a frame asks for goes to the
-// front of the queue behind the menu's (SelvarinWeb.ready).
+// The first thing the page works for is the menu's first frame, right after a splash that plays
+// at its own pace: the code and the fonts (the page asks for them at once: see the preloads of
+// index.html), the menu's pictures and the splash's, each decoded as it comes while the code
+// still compiles, and nothing else. The app starts once all of them are in, so the splash's
+// frames come on a free main thread. While it plays only the texts' bytes are fetched. Once the
+// menu is on screen and the main thread idle (or at the first touch or key), the texts go to
+// the app and the other screens' pictures are fetched and decoded one at a time, each in an
+// idle moment, in the order a user meets them. A picture a frame asks for goes before them all
+// (SelvarinWeb.ready), at once, whatever the stage.
 const CONTENT = "#content";  // the queue's name for the content files, fetched together
 const MENU = ["bg_menu", "spr_btn_mbti", "spr_btn_pplus", "spr_btn_kokology", "spr_btn_info", "spr_btn_browser_pplus",
-              "spr_btn_browser_16", "spr_btn_more", "spr_eye", "spr_sound_toggle", CONTENT];
+              "spr_btn_browser_16", "spr_btn_more", "spr_eye", "spr_sound_toggle"];
 const SPLASH = ["bg_splash", "spr_splash"];
 const FIRST = [...MENU, ...SPLASH];
 const THEN = ["bg_mbti", "spr_mbti_box", "spr_menu_button", "bg_pages", "spr_detail_button", "spr_detail_label",
@@ -602,10 +613,12 @@ const AT_ONCE = 6;  // what a browser asks of one server at a time
 const pictures = new Map(); // name (or CONTENT) -> { frames, state: "queued" | "loading" | "ready" }
 const queue = [];           // names not yet asked for, the next first
 let loadingNow = 0;
-let codeDone = false;       // the WebAssembly and the fonts are in
+// "first" until the app starts, "splash" while it plays, "menu" once the menu is drawn, "rest"
+// once the main thread has been idle on it (or a touch or a key came).
+let stage = "first";
 
 function queuePictures() {
-  const order = [...FIRST, ...THEN];
+  const order = [...FIRST, CONTENT, ...THEN];
   const known = [...manifest.sprites.map((s) => s.name), CONTENT].sort((a, b) => {
     const i = order.indexOf(a), j = order.indexOf(b);
     return (i < 0 ? order.length : i) - (j < 0 ? order.length : j);
@@ -621,41 +634,112 @@ function queuePictures() {
 const asked = new Set();  // pictures a frame has asked for
 function hurry(name) {
   asked.add(name);
+  now(name);
   const i = queue.indexOf(name);
   if (i < 0) return;
   queue.splice(i, 1);
   let at = 0;
-  while (at < queue.length && MENU.includes(queue[at])) at++;
-  queue.splice(MENU.includes(name) ? 0 : at, 0, name);
+  while (at < queue.length && FIRST.includes(queue[at])) at++;
+  queue.splice(FIRST.includes(name) ? 0 : at, 0, name);
   pump();
 }
 
 const allReady = (names) => names.every((name) => !pictures.has(name) || pictures.get(name).state === "ready");
 const firstDone = () => allReady(FIRST);
 
-// Nothing goes before the menu has all it waits for; the rest waits for the splash's too (or for
-// a frame that asks for it).
+// What the stage lets go: the first screen's pictures at once, the texts from the splash on,
+// the rest once the menu has stood idle; a picture a frame asked for always.
+function mayLoad(name) {
+  if (FIRST.includes(name) || asked.has(name)) return true;
+  return name === CONTENT ? stage !== "first" : stage === "rest";
+}
+
 function pump() {
-  while (codeDone && loadingNow < AT_ONCE && queue.length > 0) {
-    const next = queue[0];
-    if (!MENU.includes(next) && !allReady(MENU)) return;
-    if (!FIRST.includes(next) && !asked.has(next) && !firstDone()) return;
-    queue.shift();
+  while (!damagedFile && loadingNow < AT_ONCE && queue.length > 0 && mayLoad(queue[0])) {
+    const next = queue.shift();
     if (next === CONTENT) loadContent();
     else loadPicture(next);
   }
 }
 
-// The frames of an animation come in one file, one SVG after another. Each is checked before
-// an image is made of it.
-async function pictureUrls(name, frames) {
+// An idle moment of the main thread (Safari has no requestIdleCallback: a short wait instead).
+const idle = () => new Promise((ok) => {
+  if (window.requestIdleCallback) requestIdleCallback(ok, { timeout: 2000 });
+  else setTimeout(ok, 50);
+});
+
+// Work for screens not yet shown (a picture's decoding), one piece an idle moment, in the order
+// asked; a piece a frame waits for is done at once instead (now).
+const idleWork = [];  // { name, run }
+let idleBusy = false;
+function inIdle(name, run) {
+  idleWork.push({ name, run });
+  nextInIdle();
+}
+async function nextInIdle() {
+  if (idleBusy || idleWork.length === 0) return;
+  idleBusy = true;
+  await idle();
+  const next = idleWork.shift();
+  if (next) await next.run();
+  idleBusy = false;
+  nextInIdle();
+}
+function now(name) {
+  const k = idleWork.findIndex((w) => w.name === name);
+  if (k >= 0) idleWork.splice(k, 1)[0].run();
+}
+
+// The menu is drawn: once the browser has shown it and has nothing else to do, the rest may come.
+function menuDrawn() {
+  if (stage !== "splash") return;
+  stage = "menu";
+  performance.mark("selvarin-menu");  // for the browser tests
+  requestAnimationFrame(() => idle().then(startRest));
+}
+function startRest() {
+  if (stage === "rest" || stage === "first") return;
+  stage = "rest";
+  handTexts();
+  pump();
+  registerWorker();
+}
+
+// The frames of an animation come in one file, one SVG after another, checked before an image
+// is made of it. The page lays them out side by side in one SVG, a sheet (each frame's ids made
+// its own): the browser then builds one document for the animation instead of one a frame, which
+// is most of what an SVG picture costs to make, and draws a frame as its part of the sheet. The
+// frames stand apart, so that none shows at the edge of another.
+const SHEET_GAP = 16;
+function sheetOf(text, size) {
+  const frames = text.split(/(?=<svg[\s>])/).filter((part) => part.startsWith("<svg"));
+  const own = (svg, key) => Number(new RegExp(`\\s${key}="([\\d.]+)"`).exec(svg.slice(0, svg.indexOf(">")))?.[1]);
+  const cells = frames.map((svg) => ({ w: own(svg, "width") || size.width, h: own(svg, "height") || size.height }));
+  const cols = Math.ceil(Math.sqrt(frames.length));
+  const cw = Math.max(...cells.map((c) => c.w)) + SHEET_GAP, ch = Math.max(...cells.map((c) => c.h)) + SHEET_GAP;
+  const body = frames.map((svg, k) => {
+    const c = cells[k];
+    c.x = (k % cols) * cw;
+    c.y = Math.floor(k / cols) * ch;
+    return svg.replace(/\sid="([^"]+)"/g, ` id="f${k}-$1"`).replace(/url\(#([^)]+)\)/g, `url(#f${k}-$1)`)
+              .replace(/href="#([^"]+)"/g, `href="#f${k}-$1"`).replace(/^<svg/, `<svg x="${c.x}" y="${c.y}"`);
+  });
+  const w = cols * cw, h = Math.ceil(frames.length / cols) * ch;
+  const svg = `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="${w}" ` +
+              `height="${h}" viewBox="0 0 ${w} ${h}">${body.join("")}</svg>`;
+  return { svg, cells };
+}
+
+// A picture's image source and, for an animation, each frame's part of its sheet.
+async function pictureSource(name, frames) {
   if (frames === 1) {
     const bytes = await fetchVerified(`sprites/${name}_0.svg`);
-    return [URL.createObjectURL(new Blob([bytes], { type: "image/svg+xml" }))];
+    return { url: URL.createObjectURL(new Blob([bytes], { type: "image/svg+xml" })), cells: [null] };
   }
   const bytes = await fetchVerified(`sprites/${name}.svgs`);
-  const parts = new TextDecoder().decode(bytes).split(/(?=<svg[\s>])/);
-  return parts.map((svg) => URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })));
+  const size = manifest.sprites.find((s) => s.name === name);
+  const { svg, cells } = sheetOf(new TextDecoder().decode(bytes), size);
+  return { url: URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })), cells };
 }
 
 // One item of the queue: fetched, and made ready by `ready` (which may throw).
@@ -675,39 +759,49 @@ async function loadItem(name, ready) {
   }
   loadingNow--;
   progress();
+  whenFirstIn();
   registerWorker();
   pump();
 }
 
 // No redraw for a picture: a frame that wanted it is waiting for it and draws once it is there,
-// and one that did not is untouched by it.
+// and one that did not is untouched by it. The first screen's pictures and those a frame waits
+// for are decoded as soon as they come; the others in an idle moment.
 function loadPicture(name) {
   return loadItem(name, async (p) => {
-    const urls = await pictureUrls(name, p.frames);
-    const made = urls.map((url) => {
+    const { url, cells } = await pictureSource(name, p.frames);
+    const decode = async () => {
       const img = new Image();
       img.src = url;
-      return img;
-    });
-    await Promise.all(made.map((img) => img.decode()));
-    made.forEach((img, f) => images.set(`${name}_${f}`, img));
+      await img.decode();
+      cells.forEach((cell, f) => images.set(`${name}_${f}`, { img, cell }));
+    };
+    if (FIRST.includes(name) || asked.has(name)) await decode();
+    else await new Promise((ok, fail) => inIdle(name, () => decode().then(ok, fail)));
   });
 }
 
-// Every content file, handed to the app together; then the input that waited for them goes
+// Every content file, fetched while the splash plays and handed to the app together once the
+// menu has stood idle (or at the first touch or key); then the input that waited for them goes
 // through (src/web_main.cpp holds it back).
 let textsIn = false;
+let textsFetched = null;
 function loadContent() {
   return loadItem(CONTENT, async () => {
     const files = manifest.content.filter((f) => !contentFiles.has(f.replace(/^.*\//, "")));
     await Promise.all(files.map(async (file) => {
       contentFiles.set(file.replace(/^.*\//, ""), new Uint8Array(await fetchVerified(file)));
     }));
-    await runtime;
-    for (const name of contentFiles.keys()) Module.ccall("sel_content", null, ["string"], [name]);
-    Module._sel_texts_in();
-    textsIn = true;
+    textsFetched = true;
+    handTexts();
   });
+}
+function handTexts() {
+  if (textsIn || !textsFetched || stage !== "rest") return;
+  for (const name of contentFiles.keys()) Module.ccall("sel_content", null, ["string"], [name]);
+  Module._sel_texts_in();
+  textsIn = true;
+  wakeApp();
 }
 
 // The loading indication: over everything until the first frame is drawn, and again whenever
@@ -747,9 +841,10 @@ async function loadFont(file) {
 }
 const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/, "").toLowerCase();
 
-// The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives;
-// its bytes are checked as well (a damaged one stops the start). The script is checked before
-// it runs.
+// The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives
+// (from the worker's cache on a later visit, where the browser keeps the compiled code beside
+// it); its bytes are checked as well (a damaged one stops the start). The script is checked
+// before it runs.
 let arrived = null;  // the WebAssembly's bytes are all here (it may still be compiling)
 let runtime = null;  // the WebAssembly runs
 function startWasm() {
@@ -771,27 +866,36 @@ function startWasm() {
   }, () => {});
 }
 
+// The first screen's pictures, all decoded (or the app stopped for a damaged one).
+let firstIn = null;
+let firstInDone = () => {};
+function whenFirstIn() {
+  if (firstDone()) firstInDone();
+}
+
 async function boot() {
   manifest = JSON.parse(document.getElementById("assets").textContent);
   soundFiles = new Map(Object.entries(manifest.sounds).map(([name, file]) => [name, versioned(file)]));
   fontCss = manifest.fonts.map((f) => `${f.size}px ${family(f.file)}`);
   const fonts = [...new Set(manifest.fonts.map((f) => f.file))];
   startItems = fonts.length + 1 + FIRST.length;
+  firstIn = new Promise((ok) => { firstInDone = ok; });
   startWasm();
   queuePictures();
   await Promise.all([arrived, ...fonts.map(loadFont)]);
-  codeDone = true;
-  pump();
   await runtime;
+  await firstIn;
+  if (damagedFile) return;
   resize();
   wireInput();
   Module._sel_start();
+  stage = "splash";
+  pump();
   performance.mark("selvarin-started");  // for scripts/measure
   frameAsked = true;
   requestAnimationFrame(tick);
   showOrHide();
   window.selvarinReady = true;
-  registerWorker();
   // The app draws its first frame on the next tick; until then the indication stays.
   requestAnimationFrame(() => requestAnimationFrame(() => {
     if (loadingBox.classList.contains("first")) showLoading(null);
@@ -811,6 +915,8 @@ let frameAsked = false;
 function tick() {
   tickTimer = 0;
   frameAsked = false;
+  // The splash ends at the end of a step; the next one draws the menu.
+  if (stage === "splash" && Module.ccall("sel_query", "string", ["string"], ["screen"]) !== "r_splash") menuDrawn();
   if (Module._sel_tick()) {
     frameAsked = true;
     requestAnimationFrame(tick);
@@ -828,13 +934,13 @@ function wakeApp() {
 // A damaged file ends the start where it was found; its message is on show.
 boot().catch((e) => { if (!(e instanceof Damaged)) throw e; });
 
-// The worker that keeps the app for offline use starts once the splash and the menu have what
-// they need, so that its copying does not slow the first screen. A browser looks for a new
-// worker on its own only now and then; asking at every start takes a new deploy on the next
-// visit.
+// The worker that keeps the app for offline use starts once every picture and the texts are in,
+// so that its copying takes them from the browser's cache and slows no screen. A browser looks
+// for a new worker on its own only now and then; asking at every start takes a new deploy on
+// the next visit.
 let workerAsked = false;
 function registerWorker() {
-  if (workerAsked || !window.selvarinReady || !firstDone()) return;
+  if (workerAsked || !window.selvarinReady || stage !== "rest" || !allReady([...pictures.keys()])) return;
   workerAsked = true;
   if (!("serviceWorker" in navigator) || location.protocol === "file:") return;
   const start = () => navigator.serviceWorker.register("sw.js").then((r) => {

@@ -216,6 +216,27 @@ async function open(options, before = null, prepare = async () => {}) {
   await context.close();
 }
 
+// --- the first screen first: the splash's and the menu's pictures are in before the app starts,
+// and nothing of a later screen is asked for before the menu is on screen -----------------------
+{
+  const { context, page } = await open({ serviceWorkers: "block" });
+  const seen = await page.evaluate(() => ({
+    started: performance.getEntriesByName("selvarin-started")[0]?.startTime,
+    menu: performance.getEntriesByName("selvarin-menu")[0]?.startTime,
+    sprites: performance.getEntriesByType("resource").filter((r) => r.name.includes("/sprites/"))
+      .map((r) => ({ file: new URL(r.name).pathname.replace(/^.*\//, ""), asked: r.startTime, done: r.responseEnd })),
+  }));
+  const firstScreen = /^(bg_menu|bg_splash|spr_btn_[a-z0-9_]+|spr_eye|spr_sound_toggle|spr_splash)(_0\.svg|\.svgs)$/;
+  const own = seen.sprites.filter((s) => firstScreen.test(s.file));
+  if (seen.started === undefined || seen.menu === undefined) fail("the page marked no start or no menu");
+  if (own.length < 12) fail(`only ${own.length} of the first screen's 12 pictures were fetched`);
+  const late = own.filter((s) => s.done > seen.started).map((s) => s.file);
+  if (late.length) fail(`the app started before the first screen's ${late.join(", ")} came`);
+  const early = seen.sprites.filter((s) => !firstScreen.test(s.file) && s.asked < seen.menu).map((s) => s.file);
+  if (early.length) fail(`asked for before the menu was on screen: ${early.join(", ")}`);
+  await context.close();
+}
+
 // --- a file that comes damaged stops the app with its name, over everything ------------------
 {
   const damaged = await mkdtemp(join(tmpdir(), "selvarin-damaged-"));
@@ -257,7 +278,8 @@ async function open(options, before = null, prepare = async () => {}) {
 
 console.log("phone checks: installable (icons 192 and 512 px, no installability errors); the bars of a 20:9 " +
             "screen show the background; no test ad; history.back() is the app's Back and leaves from the menu; " +
-            "a tap lands in a short viewport; a tap before the texts came waited for them; an update is taken " +
+            "a tap lands in a short viewport; a tap before the texts came waited for them; the first screen's " +
+            "pictures came before the start and nothing else before the menu; an update is taken " +
             "within two visits and opens offline; a damaged picture or font is named, not shown");
 await browser.close();
 server.close();
