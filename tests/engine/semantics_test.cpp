@@ -310,6 +310,29 @@ TEST(Semantics, ReadingOrderGoesByRowsThenLeftToRight) {
   }
 }
 
+// The tree is described again only when something it reads changed: on every screen, frames
+// of the animations alone (the shining label of a result page among them) leave the tree as a
+// description made afresh at every frame would be, announcements included.
+TEST(Semantics, AnAnimationFrameAloneChangesNothingInTheTree) {
+  for (const std::string& id : screenIds()) {
+    SCOPED_TRACE(id);
+    Session lazy, fresh;
+    arrive(lazy, id);
+    arrive(fresh, id);
+    int pictures = 0;
+    for (int k = 0; k < 120; ++k) {
+      fresh.rt.describeAgain();
+      lazy.frame();
+      fresh.frame();
+      if (lazy.rt.pictureChanged()) ++pictures;
+      ASSERT_EQ(lazy.rt.semantics(), fresh.rt.semantics()) << "frame " << k;
+    }
+    if (id == "r_arti") {
+      EXPECT_GT(pictures, 30) << "the label shines";
+    }
+  }
+}
+
 TEST(Semantics, SpokenTextsLoseTheirBreaksAndIndents) {
   EXPECT_EQ(spokenText("\r\n    Anda  adalah\r\n\tpemikir. \r\n"), "Anda adalah pemikir.");
   EXPECT_EQ(spokenText(" \r\n "), "");
