@@ -310,20 +310,25 @@ TEST(Semantics, ReadingOrderGoesByRowsThenLeftToRight) {
   }
 }
 
-// The tree is described again only when something it reads changed: on every screen, frames
-// of the animations alone (the shining label of a result page among them) leave the tree as a
-// description made afresh at every frame would be, announcements included.
+// The tree is described again only when something it reads changed: on every screen, with the
+// animations running (the shining label of a result page among them) and now and then a key that
+// answers, moves on or moves the focus, the tree stays as a description made afresh at every
+// frame would be, announcements included.
 TEST(Semantics, AnAnimationFrameAloneChangesNothingInTheTree) {
+  const Key keys[] = {Key::Digit1, Key::Down, Key::Digit3, Key::Space, Key::Tab};
   for (const std::string& id : screenIds()) {
     SCOPED_TRACE(id);
     Session lazy, fresh;
     arrive(lazy, id);
     arrive(fresh, id);
     int pictures = 0;
-    for (int k = 0; k < 120; ++k) {
+    for (int k = 0; k < 150; ++k) {
+      std::vector<InputEvent> input;
+      if (k % 15 == 5) input.push_back(keyDown(keys[(k / 15) % std::size(keys)]));
+      if (k % 15 == 6) input.push_back(keyUp(keys[(k / 15) % std::size(keys)]));
       fresh.rt.describeAgain();
-      lazy.frame();
-      fresh.frame();
+      lazy.frame(input);
+      fresh.frame(input);
       if (lazy.rt.pictureChanged()) ++pictures;
       ASSERT_EQ(lazy.rt.semantics(), fresh.rt.semantics()) << "frame " << k;
     }
