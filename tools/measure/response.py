@@ -8,7 +8,9 @@ in one run:
 - minimised: CPU and wakeups a second (context switches of every thread) while the window is
   iconified as a window manager does it (_NET_WM_STATE_HIDDEN set, the window unmapped);
 - the meaning page of a type, whose DETAIL label shines: CPU of the app and of the X server
-  together, beside Chromium's static page and its X server.
+  together, beside Chromium's static page and, the fair peer, Chromium showing a page whose
+  185 x 52 px label changes its look 30 times a second (a CSS steps() animation), each with its
+  X server.
 Latencies are medians over many presses; each CPU figure is one reading. Usage: response.py BUILD_DIR [PRESSES] [SECONDS]
 The X display is SELVARIN_MEASURE_DISPLAY (default :72), the windows' size SELVARIN_MEASURE_SIZE
 (default 1280x720)."""
@@ -395,15 +397,16 @@ def main():
               " (all processes)")
     app_x = a["shining"][0] + a["shining_x"][0]
     print(f"  meaning page, DETAIL shining: the app {a['shining'][0]:.2f} % + X server {a['shining_x'][0]:.2f} %"
-          f" = {app_x:.2f} % of a core")
+          f" = {app_x:.2f} % of a core; {a['shining'][1]:.0f} + {a['shining_x'][1]:.0f} wakeups a second")
     if c:
         print(f"  Chromium, static page: {c['static'][0]:.2f} % + X server {c['static_x'][0]:.2f} %"
               f" = {c['static'][0] + c['static_x'][0]:.2f} % of a core")
     if cs:
         both = cs["shining"][0] + cs["shining_x"][0]
         print(f"  Chromium, a 185 x 52 px label changing 30 times a second: {cs['shining'][0]:.2f} %"
-              f" + X server {cs['shining_x'][0]:.2f} % = {both:.2f} % of a core"
-              + (f" (the app {app_x / both:.2f}x of it)" if both > 0 else ""))
+              f" + X server {cs['shining_x'][0]:.2f} % = {both:.2f} % of a core;"
+              f" {cs['shining'][1]:.0f} + {cs['shining_x'][1]:.0f} wakeups a second"
+              + (f" (the app and its X server {app_x / both:.2f}x of it)" if both > 0 else ""))
 
 
 if __name__ == "__main__":
