@@ -276,7 +276,7 @@ PAGE = """<!doctype html><title>answer</title>
 # (a sweep of light across it in 30 steps a second), the rest of the page still.
 SHINING_PAGE = """<!doctype html><title>shining</title>
 <style>
-body{margin:0;height:100vh;background:#FFF7E8;font:40px sans-serif}
+body{margin:0;height:100vh;overflow:hidden;background:#FFF7E8;font:40px sans-serif}
 #label{position:absolute;left:900px;top:560px;width:185px;height:52px;border-radius:26px;
  background:linear-gradient(100deg,#0F766E 40%,#7FE0D6 50%,#0F766E 60%) 0 0/370px 52px #0F766E;
  color:#fff;font:bold 28px sans-serif;line-height:52px;text-align:center;
