@@ -97,4 +97,20 @@ void Canvas::setInColumns(std::vector<PlacedLine>& lines, const FontMetrics& m, 
   lines = std::move(out);
 }
 
+bool sameButPictureFrames(const DrawList& a, const DrawList& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const DrawCmd& x = a[k];
+    const DrawCmd& y = b[k];
+    if (x.kind == DrawCmd::Kind::Sprite && y.kind == DrawCmd::Kind::Sprite && x.sprite.frame != y.sprite.frame) {
+      DrawCmd same = y;
+      same.sprite.frame = x.sprite.frame;
+      if (!(same == x)) return false;
+    } else if (!(x == y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace sel

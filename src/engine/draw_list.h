@@ -63,6 +63,10 @@ struct DrawCmd {
 
 using DrawList = std::vector<DrawCmd>;
 
+// Whether two lists draw the same but for which frame of an animated picture shows: the words,
+// places and commands a screen reader is told of are then the same.
+[[nodiscard]] bool sameButPictureFrames(const DrawList& a, const DrawList& b);
+
 // The drawing calls an element makes. Each text call carries its full style.
 class Canvas {
  public:

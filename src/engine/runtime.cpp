@@ -68,9 +68,10 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
     draw(true);  // what is on show is always the screen the app is on
   }
   // The tree follows from what was drawn and where the focus is: a frame that drew the same
-  // with the same focus leaves it as it was, and costs nothing to describe.
+  // with the same focus leaves it as it was, and costs nothing to describe. Nor does a frame
+  // whose only change is the next picture of an animation (a label that shines).
   const DescribedFrom from{generation_, focus_, focusVisible_, dialogs_.focus()};
-  if (from != describedFrom_ || drawList_ != lastScene_) {
+  if (from != describedFrom_ || !sameButPictureFrames(drawList_, lastScene_)) {
     describe();
     describedFrom_ = from;
     lastScene_ = drawList_;

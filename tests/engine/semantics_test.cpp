@@ -310,6 +310,34 @@ TEST(Semantics, ReadingOrderGoesByRowsThenLeftToRight) {
   }
 }
 
+// The tree is described again only when something it reads changed: on every screen, with the
+// animations running (the shining label of a result page among them) and now and then a key that
+// answers, moves on or moves the focus, the tree stays as a description made afresh at every
+// frame would be, announcements included.
+TEST(Semantics, AnAnimationFrameAloneChangesNothingInTheTree) {
+  const Key keys[] = {Key::Digit1, Key::Down, Key::Digit3, Key::Space, Key::Tab};
+  for (const std::string& id : screenIds()) {
+    SCOPED_TRACE(id);
+    Session lazy, fresh;
+    arrive(lazy, id);
+    arrive(fresh, id);
+    int pictures = 0;
+    for (int k = 0; k < 150; ++k) {
+      std::vector<InputEvent> input;
+      if (k % 15 == 5) input.push_back(keyDown(keys[(k / 15) % std::size(keys)]));
+      if (k % 15 == 6) input.push_back(keyUp(keys[(k / 15) % std::size(keys)]));
+      fresh.rt.describeAgain();
+      lazy.frame(input);
+      fresh.frame(input);
+      if (lazy.rt.pictureChanged()) ++pictures;
+      ASSERT_EQ(lazy.rt.semantics(), fresh.rt.semantics()) << "frame " << k;
+    }
+    if (id == "r_arti") {
+      EXPECT_GT(pictures, 30) << "the label shines";
+    }
+  }
+}
+
 TEST(Semantics, SpokenTextsLoseTheirBreaksAndIndents) {
   EXPECT_EQ(spokenText("\r\n    Anda  adalah\r\n\tpemikir. \r\n"), "Anda adalah pemikir.");
   EXPECT_EQ(spokenText(" \r\n "), "");

@@ -8,7 +8,9 @@ in one run:
 - minimised: CPU and wakeups a second (context switches of every thread) while the window is
   iconified as a window manager does it (_NET_WM_STATE_HIDDEN set, the window unmapped);
 - the meaning page of a type, whose DETAIL label shines: CPU of the app and of the X server
-  together, beside Chromium's static page and its X server.
+  together, beside Chromium's static page and, the fair peer, Chromium showing a page whose
+  185 x 52 px label changes its look 30 times a second (a CSS steps() animation), each with its
+  X server.
 Latencies are medians over many presses; each CPU figure is one reading. Usage: response.py BUILD_DIR [PRESSES] [SECONDS]
 The X display is SELVARIN_MEASURE_DISPLAY (default :72), the windows' size SELVARIN_MEASURE_SIZE
 (default 1280x720)."""
@@ -270,15 +272,28 @@ PAGE = """<!doctype html><title>answer</title>
  onmousedown="document.body.style.background='#0F766E'" onmouseup="document.body.style.background='#FFF7E8'">
 <h1>SELVARIN</h1><p>A static page for comparison; a press turns it teal.</p>"""
 
+# The fair peer of the shining page: a 185 x 52 px label whose look changes 30 times a second
+# (a sweep of light across it in 30 steps a second), the rest of the page still.
+SHINING_PAGE = """<!doctype html><title>shining</title>
+<style>
+body{margin:0;height:100vh;overflow:hidden;background:#FFF7E8;font:40px sans-serif}
+#label{position:absolute;left:900px;top:560px;width:185px;height:52px;border-radius:26px;
+ background:linear-gradient(100deg,#0F766E 40%,#7FE0D6 50%,#0F766E 60%) 0 0/370px 52px #0F766E;
+ color:#fff;font:bold 28px sans-serif;line-height:52px;text-align:center;
+ animation:sweep 1s steps(30) infinite}
+@keyframes sweep{from{background-position:185px 0}to{background-position:-185px 0}}
+</style>
+<h1>SELVARIN</h1><p>A still page with one shining label.</p><div id="label">DETAIL</div>"""
 
-def measure_chromium(display, presses, seconds, env):
+
+def start_chromium(display, html, env):
+    """Chromium alone on a fresh X server, showing `html` in an app window of the measured size."""
     chromium = shutil.which("chromium")
     if not chromium:
         return None
     server = xvfb(display)
-    x = X(display)
     page = tempfile.NamedTemporaryFile("w", suffix=".html", delete=False)
-    page.write(PAGE)
+    page.write(html)
     page.close()
     profile = tempfile.mkdtemp()
     args = [chromium, f"--user-data-dir={profile}", "--no-first-run", "--disable-background-networking",
@@ -287,6 +302,43 @@ def measure_chromium(display, presses, seconds, env):
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")
     browser = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return server, browser, profile, page.name
+
+
+def stop_chromium(server, browser, profile, page):
+    browser.terminate()
+    browser.wait()
+    server.terminate()
+    server.wait()
+    shutil.rmtree(profile, ignore_errors=True)
+    os.unlink(page)
+
+
+def measure_chromium_shining(display, seconds, env):
+    """Chromium's processes and the X server while the shining label page stands."""
+    started = start_chromium(display, SHINING_PAGE, env)
+    if not started:
+        return None
+    server, browser = started[0], started[1]
+    X(display).move(5, 5)
+    result = {}
+    try:
+        time.sleep(6)
+        window_of("shining")
+        time.sleep(1)
+        result["shining"] = rate(lambda: tree(browser.pid), seconds)
+        result["shining_x"] = rate(lambda: [server.pid], seconds)
+    finally:
+        stop_chromium(*started)
+    return result
+
+
+def measure_chromium(display, presses, seconds, env):
+    started = start_chromium(display, PAGE, env)
+    if not started:
+        return None
+    server, browser = started[0], started[1]
+    x = X(display)
     result = {}
     try:
         time.sleep(6)
@@ -302,12 +354,7 @@ def measure_chromium(display, presses, seconds, env):
         result["minimised"] = rate(lambda: tree(browser.pid), seconds)
         x.iconify(win, False)
     finally:
-        browser.terminate()
-        browser.wait()
-        server.terminate()
-        server.wait()
-        shutil.rmtree(profile, ignore_errors=True)
-        os.unlink(page.name)
+        stop_chromium(*started)
     return result
 
 
@@ -331,6 +378,7 @@ def main():
     if os.environ.get("SELVARIN_MEASURE_PAGE"):  # the page measured, as raw 32-bit pixels, for a look
         open(os.environ["SELVARIN_MEASURE_PAGE"], "wb").write(a["page"])
     c = measure_chromium(display, presses, seconds, env)
+    cs = measure_chromium_shining(display, seconds, env)
     shutil.rmtree(pictures, ignore_errors=True)
     print(f"real window {W} x {H} under Xvfb, {seconds:.0f} s per reading")
     p = a["press"]
@@ -349,10 +397,16 @@ def main():
               " (all processes)")
     app_x = a["shining"][0] + a["shining_x"][0]
     print(f"  meaning page, DETAIL shining: the app {a['shining'][0]:.2f} % + X server {a['shining_x'][0]:.2f} %"
-          f" = {app_x:.2f} % of a core")
+          f" = {app_x:.2f} % of a core; {a['shining'][1]:.0f} + {a['shining_x'][1]:.0f} wakeups a second")
     if c:
         print(f"  Chromium, static page: {c['static'][0]:.2f} % + X server {c['static_x'][0]:.2f} %"
               f" = {c['static'][0] + c['static_x'][0]:.2f} % of a core")
+    if cs:
+        both = cs["shining"][0] + cs["shining_x"][0]
+        print(f"  Chromium, a 185 x 52 px label changing 30 times a second: {cs['shining'][0]:.2f} %"
+              f" + X server {cs['shining_x'][0]:.2f} % = {both:.2f} % of a core;"
+              f" {cs['shining'][1]:.0f} + {cs['shining_x'][1]:.0f} wakeups a second"
+              + (f" (the app and its X server {app_x / both:.2f}x of it)" if both > 0 else ""))
 
 
 if __name__ == "__main__":

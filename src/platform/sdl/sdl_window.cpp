@@ -127,7 +127,7 @@ void WindowedApp::elapse(int steps, int maxFull) {
     if (rt_) rt_->skipSteps(n);
     if (!adsOn_) return;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    outputSize(w, h);
     simulated_.setDisplay(w, h);
     for (int k = 0; k < n; ++k) simulated_.advance(FrameClock::kStep);
   };
@@ -156,7 +156,7 @@ Due WindowedApp::stepsUntilChange() {
 // the banner for it.
 void WindowedApp::logicFrame() {
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  outputSize(w, h);
   simulated_.setDisplay(w, h);
   if (adsOn_) simulated_.advance(FrameClock::kStep);
   if (rt_) rt_->frame(input_);
@@ -167,8 +167,12 @@ void WindowedApp::logicFrame() {
 }
 
 void WindowedApp::outputSize(int& w, int& h) const {
-  w = h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  if (outputW_ < 0) {
+    outputW_ = outputH_ = 0;
+    if (SDL_GetRendererOutputSize(sdl_, &outputW_, &outputH_) != 0) outputW_ = outputH_ = 0;
+  }
+  w = outputW_;
+  h = outputH_;
 }
 
 // The presenter says what changed since the picture on show; only that is drawn and sent.
@@ -207,7 +211,7 @@ void WindowedApp::show(const SDL_Rect& area) {
 SDL_FPoint WindowedApp::pixel(float wx, float wy) const {
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  outputSize(ow, oh);
   const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
   const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1;
   return {wx * sx, wy * sy};
@@ -275,7 +279,10 @@ void WindowedApp::handle(const SDL_Event& e) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
     case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: outputW_ = -1; break;
     case SDL_WINDOWEVENT:
+      outputW_ = -1;  // the size may have changed
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
       if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN) {

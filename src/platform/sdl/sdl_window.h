@@ -101,6 +101,9 @@ class WindowedApp {
   // itself and keeps the picture between presents; others do not.
   Presenter presenter_;
   bool keepsPicture_ = false;
+  // The output's size in pixels, asked of SDL once and again only after a window event (a
+  // resize, a move to another display) says it may have changed.
+  mutable int outputW_ = -1, outputH_ = -1;
   long presents_ = 0, redrawn_ = 0;
   OverlayInput overlay_;         // the ad layer's claim on the input
   SDL_FingerID finger_ = 0;      // the finger that plays, while one is down
