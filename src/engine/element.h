@@ -22,6 +22,8 @@ struct ElementSemantics {
   std::string picture;     // what a picture it draws beside itself says, where it says something
   Box pictureBox;
 
+  bool operator==(const ElementSemantics&) const = default;
+
   [[nodiscard]] static ElementSemantics button(std::string_view ownName = {}) {
     ElementSemantics s;
     s.control = true;

@@ -69,12 +69,15 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
   }
   // The tree follows from what was drawn and where the focus is: a frame that drew the same
   // with the same focus leaves it as it was, and costs nothing to describe. Nor does a frame
-  // whose only change is the next picture of an animation (a label that shines).
+  // whose only change is the next picture of an animation (a label that shines), unless what an
+  // element says of itself changed with it.
   const DescribedFrom from{generation_, focus_, focusVisible_, dialogs_.focus()};
-  if (from != describedFrom_ || !sameButPictureFrames(drawList_, lastScene_)) {
+  const bool same = drawList_ == lastScene_ || (sameButPictureFrames(drawList_, lastScene_) && readings() == lastReadings_);
+  if (from != describedFrom_ || !same) {
     describe();
     describedFrom_ = from;
     lastScene_ = drawList_;
+    lastReadings_ = readings();
   } else {
     treeChanged_ = false;
   }
@@ -296,6 +299,13 @@ std::string liveText(const std::vector<SemanticNode>& nodes) {
 
 // A new screen says what its live texts say, or else its first text, or else its title; on the
 // same screen a change of the live texts is news (the next item, a result that came in).
+std::vector<Runtime::ElementReading> Runtime::readings() const {
+  std::vector<ElementReading> out;
+  out.reserve(elements_.size());
+  for (const auto& e : elements_) out.push_back({e->visible, e->box(), e->reading, e->semantics()});
+  return out;
+}
+
 void Runtime::describe() {
   SemanticTree t;
   t.screen = currentScreen();

@@ -206,6 +206,17 @@ class Runtime {
   };
   DescribedFrom describedFrom_;
   DrawList lastScene_;
+  // What the tree read of each element beside its drawing: a control's name can change with no
+  // more than the frame of its picture (the sound switch).
+  struct ElementReading {
+    bool visible = false;
+    Box box;
+    int reading = 0;
+    ElementSemantics semantics;
+    bool operator==(const ElementReading&) const = default;
+  };
+  std::vector<ElementReading> lastReadings_;
+  [[nodiscard]] std::vector<ElementReading> readings() const;
   int focus_ = -1;  // id of the screen's focused control
   bool focusVisible_ = false;
   DrawList lastPicture_;  // the last frame's list, to tell whether a frame changed anything

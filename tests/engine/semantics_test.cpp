@@ -12,6 +12,7 @@
 #include "engine/semantics.h"
 #include "kokology/kokology.h"
 #include "mbti/mbti.h"
+#include "shell/menu.h"
 #include "shell/navigation.h"
 #include "types/browsers.h"
 #include "types/descriptions.h"
@@ -336,6 +337,25 @@ TEST(Semantics, AnAnimationFrameAloneChangesNothingInTheTree) {
       EXPECT_GT(pictures, 30) << "the label shines";
     }
   }
+}
+
+// The sound switch says what a press will do, and a press changes no more of its drawing than
+// the frame of its picture: the tree must still read its new name, whether it was tapped or
+// pressed from the keyboard.
+TEST(Semantics, TheSoundSwitchIsReadByItsNewNameAfterAPress) {
+  Session touched;
+  toMenu(touched);
+  tap(touched, "SoundToggle");
+  touched.frames(30);
+  EXPECT_TRUE(has(touched, Role::Button, std::string(kSoundOnName))) << "tapped";
+  EXPECT_FALSE(has(touched, Role::Button, std::string(kSoundOffName))) << "tapped";
+  Session keyed;
+  toMenu(keyed);
+  for (int k = 0; k < 12 && focusedName(keyed) != kSoundOffName; ++k) press(keyed, Key::Tab);
+  ASSERT_EQ(focusedName(keyed), kSoundOffName);
+  press(keyed, Key::Enter);
+  keyed.frames(30);
+  EXPECT_EQ(focusedName(keyed), kSoundOnName) << "pressed from the keyboard";
 }
 
 TEST(Semantics, SpokenTextsLoseTheirBreaksAndIndents) {
