@@ -6,7 +6,7 @@
 // counts (the loading indication covers the canvas until every picture of the screen is there,
 // so a tap that lands means the menu was drawn whole). The static page counts when a tap on its
 // button works. Usage: node first_screen.mjs SITE_DIR [RUNS]
-import { launchChromium, serveSite } from "./site.mjs";
+import { launchChromium, serveSite, PHONE, slowPhone } from "./site.mjs";
 import { join, resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web/site");
@@ -19,8 +19,7 @@ const peer = "<!doctype html><html lang=en><meta name=viewport content='width=de
 const { server, url: base } = await serveSite(root, { "/peer.html": peer });
 
 const browser = await launchChromium();
-const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
-                serviceWorkers: "block" };
+const phone = { ...PHONE, serviceWorkers: "block" };
 
 // Where the MBTI button is drawn, found once on an unthrottled phone.
 async function mbtiButton() {
@@ -42,9 +41,7 @@ async function usable(url, at, worked) {
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
   await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
-  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
-    downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await slowPhone(cdp);
   const fetched = new Map();
   const urls = new Map();
   const t0 = Date.now();

@@ -14,7 +14,7 @@
 // menu's background, its texts and its 7 buttons in the same fonts, at the app's places.
 // Usage: node first_seconds.mjs SITE_DIR [RUNS] (SELVARIN_VISITS=first,returning,offline: which visits;
 // SELVARIN_TRACE=1: every frame's time and how far it is from the finished menu)
-import { launchChromium } from "./site.mjs";
+import { launchChromium, PHONE, slowPhone } from "./site.mjs";
 import { spawn } from "node:child_process";
 import { cp, mkdtemp, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -32,7 +32,7 @@ const trace = !!process.env.SELVARIN_TRACE;
 // screen, the splash and a menu without its buttons or texts do not.
 const SHARE = 0.02, CHANNEL = 40;
 
-const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const phone = PHONE;
 // --- the server: a copy of the site with the static page beside it, served by tools/web/serve.py
 // (PORT 0: one the system picks). "The network off" is this server stopped: nothing answers.
 async function serve(dir, port = 0) {
@@ -174,9 +174,7 @@ async function visit(browser, kind, url, isApp) {
   await page.addInitScript(watchPage);
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
-  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
-    downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
-  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  await slowPhone(cdp);
   // Bytes that came over the network (not from the worker or the browser's cache).
   const fromNetwork = new Set();
   let bytes = 0;

@@ -2,7 +2,7 @@
 // slowdown): the main thread's busy time per second on the menu at rest (every picture in, no
 // request in flight for 2 s), beside a static page of the same size, in one run. A measurement,
 // not a test. Usage: node idle_cost.mjs SITE_DIR [SECONDS]
-import { launchChromium, serveSite } from "./site.mjs";
+import { launchChromium, serveSite, PHONE } from "./site.mjs";
 import { resolve } from "node:path";
 
 const root = resolve(process.argv[2] || "../../build-web/site");
@@ -16,8 +16,7 @@ const browser = await launchChromium();
 
 // Busy milliseconds of the page's main thread per second, over `seconds` of idling.
 async function busy(url, ready) {
-  const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
-                                             isMobile: true, hasTouch: true, serviceWorkers: "block" });
+  const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
   const page = await context.newPage();
   let inFlight = 0, lastRequest = Date.now();
   page.on("request", () => { inFlight++; lastRequest = Date.now(); });

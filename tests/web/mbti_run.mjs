@@ -1,7 +1,7 @@
 // Plays a complete MBTI run in Debian's Chromium on a phone-sized touch screen, by taps, and
 // checks the result screen. Usage: node mbti_run.mjs [WEB_BUILD_DIR] [SCREENSHOT_DIR]
 // The browser is chromium on PATH, or the one named by SELVARIN_CHROMIUM; none is downloaded.
-import { launchChromium, serveSite } from "./site.mjs";
+import { launchChromium, serveSite, PHONE } from "./site.mjs";
 import { mkdir } from "node:fs/promises";
 import { join, resolve } from "node:path";
 
@@ -16,8 +16,7 @@ function fail(why) {
 const { server, url } = await serveSite(root);
 
 const browser = await launchChromium(["--autoplay-policy=no-user-gesture-required"]);
-const context = await browser.newContext({ viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625,
-                                           isMobile: true, hasTouch: true });
+const context = await browser.newContext(PHONE);
 const page = await context.newPage();
 const errors = [];
 page.on("pageerror", (e) => errors.push(String(e)));

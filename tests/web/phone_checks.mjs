@@ -4,7 +4,7 @@
 // while the viewport is shorter than the screen; no test ad; a tap that comes before the texts
 // waits for them and then does what it would have; a damaged file is named instead of shown.
 // Usage: node phone_checks.mjs SITE_DIR
-import { launchChromium, serveSite } from "./site.mjs";
+import { launchChromium, serveSite, PHONE } from "./site.mjs";
 import { createHash } from "node:crypto";
 import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
@@ -23,7 +23,7 @@ await cp(built, root, { recursive: true });
 const { server, url } = await serveSite(root);
 
 const browser = await launchChromium();
-const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const phone = PHONE;
 
 // A fresh phone on the app's menu; `before` is a page it showed first (history to go back to),
 // `prepare` is done to the browser context first.

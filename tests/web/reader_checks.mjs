@@ -5,7 +5,7 @@
 // lines, the dialog's first focus, English words marked, a downloaded card announced, and a tap
 // while pinch-zoomed. axe-core on the new screens.
 // Usage: node reader_checks.mjs SITE_DIR
-import { launchChromium, serveSite } from "./site.mjs";
+import { launchChromium, serveSite, PHONE } from "./site.mjs";
 import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { resolve } from "node:path";
@@ -24,7 +24,7 @@ const staticPage = `<!doctype html><html lang="en"><meta name="viewport" content
 <script>window.hit = []; document.getElementById("b").addEventListener("click", () => hit.push(1));</script></body></html>`;
 const { server, url } = await serveSite(root, { "/static.html": staticPage });
 const browser = await launchChromium();
-const phone = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const phone = PHONE;
 
 // A phone on the menu, `before` a page it showed first (history to go back to). Everything the
 // live region says is kept in window.heard.

@@ -38,6 +38,16 @@ function chromiumPath() {
          execSync("command -v chromium || command -v chromium-browser", { shell: "/bin/sh" }).toString().trim();
 }
 
+// The landscape phone every run emulates (a mid-range Android phone's screen).
+export const PHONE = { viewport: { width: 915, height: 412 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+
+// That phone's speed on a slow 4G network (150 ms, 1.6 Mbit/s down) and with 4x less CPU.
+export async function slowPhone(cdp) {
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 150,
+    downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+  await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+}
+
 // The browser every run uses, with `extra` flags of its own.
 export function launchChromium(extra = []) {
   return chromium.launch({ executablePath: chromiumPath(), headless: true,
