@@ -217,18 +217,4 @@ void MusicDevice::settle(bool away) {
   }
 }
 
-// While this thread holds the device's lock, SDL's thread stops before its next buffer: it
-// neither wakes nor mixes silence, and goes on where it stood, so the loop goes on unbroken.
-void MusicDevice::rest() {
-  if (!id_ || resting_) return;
-  SDL_LockAudioDevice(id_);
-  resting_ = true;
-}
-
-void MusicDevice::wake() {
-  if (!resting_) return;
-  resting_ = false;
-  SDL_UnlockAudioDevice(id_);
-}
-
 }  // namespace sel

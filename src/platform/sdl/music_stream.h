@@ -47,6 +47,28 @@ class WavLoop {
   bool failed_ = false;
 };
 
+// An SDL audio device at rest: while this thread holds the device's lock, SDL's thread stops
+// before its next buffer. It neither wakes nor mixes silence, and goes on where it stood when the
+// lock is let go, so a loop goes on unbroken.
+class DeviceRest {
+ public:
+  void rest(SDL_AudioDeviceID id) {
+    if (!id || held_) return;
+    SDL_LockAudioDevice(id);
+    held_ = id;
+  }
+  void wake() {
+    if (!held_) return;
+    const SDL_AudioDeviceID id = held_;
+    held_ = 0;
+    SDL_UnlockAudioDevice(id);
+  }
+  [[nodiscard]] bool resting() const noexcept { return held_ != 0; }
+
+ private:
+  SDL_AudioDeviceID held_ = 0;  // the device whose lock this thread holds
+};
+
 // The loops that play, each read from its file, mixed on an SDL audio device of their own,
 // opened when music first plays and kept for the run. Every call is made from one thread; the
 // loops are read on SDL's audio thread. What a call changes is heard from the next `settle`, so
@@ -68,7 +90,7 @@ class MusicDevice {
   // The device plays what it holds, or rests while it holds nothing or the window is `away`.
   void settle(bool away);
   [[nodiscard]] bool opened() const noexcept { return id_ != 0; }
-  [[nodiscard]] bool resting() const noexcept { return resting_ || !id_; }
+  [[nodiscard]] bool resting() const noexcept { return rest_.resting() || !id_; }
   // Lets the device go (waiting, as SDL does, for what it was handed to play out).
   void close();
   // What SDL's thread is handed at a time: some three quarters of a second at most.
@@ -76,14 +98,14 @@ class MusicDevice {
 
  private:
   static void SDLCALL fill(void* self, Uint8* out, int bytes);
-  void rest();
-  void wake();
+  void rest() { rest_.rest(id_); }
+  void wake() { rest_.wake(); }
   std::vector<std::pair<std::string, std::unique_ptr<WavLoop>>> loops_;
   std::vector<std::int16_t> part_;  // one loop's share while several play
   SDL_AudioDeviceID id_ = 0;
   int rate_ = 0;
   int channels_ = 0;
-  bool resting_ = false;  // this thread holds the device's lock
+  DeviceRest rest_;
 };
 
 }  // namespace sel

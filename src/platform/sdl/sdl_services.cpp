@@ -257,18 +257,6 @@ void SdlAudio::idle() {
   stream_.settle(silenced_);
 }
 
-void SdlAudio::rest() {
-  if (!device_ || resting_) return;
-  SDL_LockAudioDevice(device_);
-  resting_ = true;
-}
-
-void SdlAudio::wake() {
-  if (!resting_) return;
-  resting_ = false;
-  SDL_UnlockAudioDevice(device_);
-}
-
 void SdlBrowser::openUrl(std::string_view url, std::string_view) {
   // SDL opens links in the system's browser, which is always a new window of its own.
   if (SDL_OpenURL(std::string(url).c_str()) != 0) {

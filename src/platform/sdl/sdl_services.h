@@ -35,13 +35,13 @@ class SdlAudio final : public Audio {
   void idle();
   [[nodiscard]] bool hasDevice() const noexcept { return open_; }
   // The clicks' mixer, and the music's own device, rest.
-  [[nodiscard]] bool resting() const noexcept { return resting_; }
+  [[nodiscard]] bool resting() const noexcept { return rest_.resting(); }
   [[nodiscard]] bool musicResting() const noexcept { return stream_.resting(); }
 
  private:
   [[nodiscard]] bool sounding() const;
-  void rest();
-  void wake();
+  void rest() { rest_.rest(device_); }
+  void wake() { rest_.wake(); }
   void dropMusic();
   [[nodiscard]] Mix_Chunk* loaded(std::string_view sound) const;
   Mix_Chunk* load(std::string_view sound);
@@ -58,7 +58,7 @@ class SdlAudio final : public Audio {
   SDL_AudioDeviceID device_ = 0;
   bool ready_ = false;     // the clicks are read
   bool silenced_ = false;  // the window is away
-  bool resting_ = false;   // this thread holds the device's lock
+  DeviceRest rest_;        // the clicks' mixer at rest
   NullAudio silent_;  // stands in when there is no device
 };
 
