@@ -72,12 +72,14 @@ void Runtime::frame(const std::vector<InputEvent>& input) {
   // whose only change is the next picture of an animation (a label that shines), unless what an
   // element says of itself changed with it.
   const DescribedFrom from{generation_, focus_, focusVisible_, dialogs_.focus()};
-  const bool same = drawList_ == lastScene_ || (sameButPictureFrames(drawList_, lastScene_) && readings() == lastReadings_);
+  std::optional<std::vector<ElementReading>> read;
+  bool same = drawList_ == lastScene_;
+  if (!same && sameButPictureFrames(drawList_, lastScene_)) same = *(read = readings()) == lastReadings_;
   if (from != describedFrom_ || !same) {
     describe();
     describedFrom_ = from;
     lastScene_ = drawList_;
-    lastReadings_ = readings();
+    lastReadings_ = read ? std::move(*read) : readings();
   } else {
     treeChanged_ = false;
   }
