@@ -10,7 +10,7 @@ in one run:
 - the meaning page of a type, whose DETAIL label shines: CPU of the app and of the X server
   together, beside Chromium's static page and, the fair peer, Chromium showing a page whose
   185 x 52 px label changes its look 30 times a second (a CSS steps() animation), each with its
-  X server.
+  X server; and the floor: the least any X client pays for such a change (x_floor.cpp).
 Latencies are medians over many presses; each CPU figure is one reading. Usage: response.py BUILD_DIR [PRESSES] [SECONDS]
 The X display is SELVARIN_MEASURE_DISPLAY (default :72), the windows' size SELVARIN_MEASURE_SIZE
 (default 1280x720)."""
@@ -358,6 +358,27 @@ def measure_chromium(display, presses, seconds, env):
     return result
 
 
+def measure_floor(build, display, seconds, env):
+    """The least any X client pays for the shining label: tools/measure/x_floor.cpp, which puts a
+    185 x 52 px image from shared memory 30 times a second and does nothing else, and its X server."""
+    floor = os.path.join(build, "selvarin_x_floor")
+    if not os.path.exists(floor):
+        return None
+    server = xvfb(display)
+    client = subprocess.Popen([floor, "30"], env=env)
+    result = {}
+    try:
+        time.sleep(2)
+        result["client"] = rate(lambda: [client.pid], seconds)
+        result["x"] = rate(lambda: [server.pid], seconds)
+    finally:
+        client.terminate()
+        client.wait()
+        server.terminate()
+        server.wait()
+    return result
+
+
 def median(v):
     return statistics.median(v) if v else float("nan")
 
@@ -379,6 +400,7 @@ def main():
         open(os.environ["SELVARIN_MEASURE_PAGE"], "wb").write(a["page"])
     c = measure_chromium(display, presses, seconds, env)
     cs = measure_chromium_shining(display, seconds, env)
+    fl = measure_floor(build, display, seconds, env)
     shutil.rmtree(pictures, ignore_errors=True)
     print(f"real window {W} x {H} under Xvfb, {seconds:.0f} s per reading")
     p = a["press"]
@@ -407,6 +429,12 @@ def main():
               f" + X server {cs['shining_x'][0]:.2f} % = {both:.2f} % of a core;"
               f" {cs['shining'][1]:.0f} + {cs['shining_x'][1]:.0f} wakeups a second"
               + (f" (the app and its X server {app_x / both:.2f}x of it)" if both > 0 else ""))
+    if fl:
+        least = fl["client"][0] + fl["x"][0]
+        print(f"  the least an X client pays for that change (one shared-memory put a change, nothing drawn):"
+              f" {fl['client'][0]:.2f} % + X server {fl['x'][0]:.2f} % = {least:.2f} % of a core;"
+              f" {fl['client'][1]:.0f} + {fl['x'][1]:.0f} wakeups a second"
+              + (f" (the app and its X server {app_x / least:.2f}x of it)" if least > 0 else ""))
 
 
 if __name__ == "__main__":

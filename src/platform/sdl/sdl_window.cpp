@@ -48,6 +48,7 @@ WindowedApp::WindowedApp(SDL_Window* w, SDL_Renderer* r, const FontSet& fonts, c
       adsOn_(ads),
       renderer_(r, fonts, assets.sprites),
       sdl_(r),
+      toX_(w),
       overlay_(ads ? &simulated_ : nullptr) {
   SDL_RendererInfo info{};
   keepsPicture_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -203,7 +204,10 @@ void WindowedApp::present(bool force) {
 // SDL's software renderer draws into the window's own surface: only the part drawn again is
 // sent to the window system (a small animation is a small copy, not the whole window).
 void WindowedApp::show(const SDL_Rect& area) {
-  if (keepsPicture_ && SDL_RenderFlush(sdl_) == 0 && SDL_UpdateWindowSurfaceRects(window_, &area, 1) == 0) return;
+  if (keepsPicture_ && SDL_RenderFlush(sdl_) == 0) {
+    if (toX_.available() && toX_.send(SDL_GetWindowSurface(window_), area)) return;
+    if (SDL_UpdateWindowSurfaceRects(window_, &area, 1) == 0) return;
+  }
   SDL_RenderPresent(sdl_);
 }
 
@@ -280,9 +284,13 @@ void WindowedApp::handle(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND: setPaused(true); break;
     case SDL_APP_DIDENTERFOREGROUND: setPaused(false); break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET: outputW_ = -1; break;
+    case SDL_RENDER_DEVICE_RESET:
+      outputW_ = -1;
+      toX_.surfaceMayChange();
+      break;
     case SDL_WINDOWEVENT:
-      outputW_ = -1;  // the size may have changed
+      outputW_ = -1;  // the size may have changed, and with it the window's surface
+      toX_.surfaceMayChange();
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
       if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_SHOWN) {

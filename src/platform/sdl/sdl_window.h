@@ -22,6 +22,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_services.h"
 #include "platform/sdl/sdl_share.h"
+#include "platform/sdl/x11_window_copy.h"
 #include "platform/simulated/simulated_ad_service.h"
 #include "text/font_set.h"
 
@@ -101,6 +102,7 @@ class WindowedApp {
   // itself and keeps the picture between presents; others do not.
   Presenter presenter_;
   bool keepsPicture_ = false;
+  X11WindowCopy toX_;  // the changed part straight to an X server, where there is one
   // The output's size in pixels, asked of SDL once and again only after a window event (a
   // resize, a move to another display) says it may have changed.
   mutable int outputW_ = -1, outputH_ = -1;
