@@ -28,7 +28,7 @@ int noteAttachError(Display*, XErrorEvent*) {
 
 struct Segment {
   int id = -1;
-  char* start = nullptr;
+  std::size_t offset = 0;  // of the address asked about, from the segment's start
   std::size_t size = 0;
 };
 
@@ -46,7 +46,7 @@ Segment segmentHolding(const void* p) {
     if (std::sscanf(line, "%llx-%llx %*s %*s %*s %llu %255s", &from, &to, &inode, path) != 4) continue;
     if (at < from || at >= to) continue;
     if (std::strncmp(path, "/SYSV", 5) == 0 && inode <= static_cast<unsigned long long>(INT32_MAX)) {
-      found = {static_cast<int>(inode), reinterpret_cast<char*>(from), static_cast<std::size_t>(to - from)};
+      found = {static_cast<int>(inode), static_cast<std::size_t>(at - from), static_cast<std::size_t>(to - from)};
     }
     break;
   }
@@ -94,10 +94,10 @@ struct X11WindowCopy::Impl {
     auto* data = static_cast<char*>(s->pixels);
     const Segment seg = haveShm ? segmentHolding(data) : Segment{};
     const std::size_t bytes = static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
-    if (seg.id >= 0 && data >= seg.start && static_cast<std::size_t>(data - seg.start) + bytes <= seg.size) {
+    if (seg.id >= 0 && seg.offset + bytes <= seg.size) {
       segment = {};
       segment.shmid = seg.id;
-      segment.shmaddr = seg.start;
+      segment.shmaddr = data - seg.offset;
       segment.readOnly = True;
       image = XShmCreateImage(display, visual, depth, ZPixmap, data, &segment, static_cast<unsigned>(s->w),
                               static_cast<unsigned>(s->h));

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct Case {
   std::vector<std::string> serverOptions;
   bool shared;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class X11Copy : public ::testing::TestWithParam<Case> {};
 
