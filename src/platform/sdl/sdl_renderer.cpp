@@ -132,10 +132,65 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
   if (SDL_IntersectRect(&design, &redraw, &clip) == SDL_TRUE) {
     const SDL_Rect banded = inBand(clip);
     SDL_RenderSetClipRect(renderer_, &banded);
-    drawAll(list, clip, first);
+    std::vector<DrawCmd> touching;
+    const std::string key = first == 0 && SDL_RectEquals(&clip, &redraw) ? compositeKey(list, clip, touching) : std::string();
+    auto kept = key.empty() ? cache_.end() : cache_.find(key);
+    const auto made = key.empty() ? composites_.end() : composites_.find(key);
+    if (kept != cache_.end() && kept->second.texture && made != composites_.end() && made->second == touching) {
+      ages_.splice(ages_.begin(), ages_, kept->second.age);
+      SDL_RenderCopy(renderer_, kept->second.texture, nullptr, &clip);
+      ++reused_;
+    } else {
+      drawAll(list, clip, first);
+      if (!key.empty()) keepComposite(key, clip, std::move(touching));
+    }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   evict();
+}
+
+// An animation on a still part of the screen (the DETAIL label, an arrow, the menu's eye) shows
+// the same few pictures over and over in the same place: the area drawn again for each of them
+// is kept as it was drawn the first time (read back from the output, so the very same pixels)
+// with the commands that touched it, and copied from then on, one copy of rows in place of the
+// background's copy and every blend over it, as long as the same commands touch the same area.
+// Only with one animated picture among them, the output's layout known, not in a band.
+std::string SdlRenderer::compositeKey(const DrawList& list, const SDL_Rect& area, std::vector<DrawCmd>& touching) const {
+  touching.clear();
+  if (outputFormat_ == SDL_PIXELFORMAT_UNKNOWN || bandTop_ != 0 || keepNothing_ || list.empty()) return {};
+  const SpriteCmd* animated = nullptr;
+  for (const DrawCmd& c : list) {
+    if (!touches(pixelBox(inkBox(c, fonts_)), area)) continue;
+    if (c.kind == DrawCmd::Kind::Sprite && c.sprite.sprite->frames > 1) {
+      if (animated) return {};
+      animated = &c.sprite;
+    }
+    touching.push_back(c);
+  }
+  if (!animated) return {};
+  const int frame = ((animated->frame % animated->sprite->frames) + animated->sprite->frames) % animated->sprite->frames;
+  return "composite@" + std::to_string(area.x) + ',' + std::to_string(area.y) + ',' + std::to_string(area.w) + 'x' +
+         std::to_string(area.h) + '|' + std::string(animated->sprite->name) + '#' + std::to_string(frame);
+}
+
+void SdlRenderer::keepComposite(const std::string& key, const SDL_Rect& area, std::vector<DrawCmd> touching) {
+  if (auto old = cache_.find(key); old != cache_.end()) {  // the same area and picture over other commands
+    if (old->second.texture) SDL_DestroyTexture(old->second.texture);
+    bytes_ -= old->second.bytes;
+    ages_.erase(old->second.age);
+    cache_.erase(old);
+  }
+  std::vector<Uint32> pixels(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+  if (SDL_RenderReadPixels(renderer_, &area, outputFormat_, pixels.data(), area.w * 4) != 0) return;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, outputFormat_, SDL_TEXTUREACCESS_STATIC, area.w, area.h);
+  if (!tex) return;
+  if (SDL_UpdateTexture(tex, nullptr, pixels.data(), area.w * 4) != 0) {
+    SDL_DestroyTexture(tex);
+    return;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  remember(key, {tex, pixels.size() * 4, 0, 0, {}});
+  composites_[key] = std::move(touching);
 }
 
 // The bars, wherever the area reaches outside the design box: the screen's background, whose
@@ -248,6 +303,7 @@ void SdlRenderer::evict() {
       bytes_ -= it->second.bytes;
       cache_.erase(it);
     }
+    composites_.erase(ages_.back());
     ages_.pop_back();
   }
 }

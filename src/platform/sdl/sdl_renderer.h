@@ -56,6 +56,8 @@ class SdlRenderer {
   // The pixel layout of what the renderer draws into, where it is known (a window's software
   // renderer finds it itself): opaque pictures are kept in it.
   void setOutputFormat(Uint32 format) noexcept { outputFormat_ = format; }
+  // How many areas were copied as kept from an earlier picture instead of drawn (for tests).
+  [[nodiscard]] long compositesReused() const noexcept { return reused_; }
   // Draws a list given in output pixels over what is there (the ad service's layer).
   void renderPixels(const DrawList& list, const SDL_Rect* area = nullptr);
   // The output pixels a sprite is drawn on, in the whole picture, through a letterbox.
@@ -72,6 +74,9 @@ class SdlRenderer {
   };
   [[nodiscard]] SDL_Rect inBand(const SDL_Rect& r) const noexcept;
   void drawAll(const DrawList& list, const SDL_Rect& area, std::size_t first = 0);
+  [[nodiscard]] std::string compositeKey(const DrawList& list, const SDL_Rect& area,
+                                         std::vector<DrawCmd>& touching) const;
+  void keepComposite(const std::string& key, const SDL_Rect& area, std::vector<DrawCmd> touching);
   void drawBars(const DrawList& list, int w, int h, const SDL_Rect& redraw, const SDL_Rect& design);
   void drawSprite(const SpriteCmd& s, bool backdrop = false);
   bool coveredByBackdrop(const DrawList& list, const SDL_Rect& area);
@@ -104,6 +109,8 @@ class SdlRenderer {
   Uint32 outputFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   SDL_Rect drawing_{INT_MIN / 2, INT_MIN / 2, INT_MAX, INT_MAX};  // the area drawAll draws
   std::unordered_map<std::string, bool> opaque_;  // by picture and frame, decided once
+  std::unordered_map<std::string, std::vector<DrawCmd>> composites_;  // what each kept area was drawn from
+  long reused_ = 0;
 };
 
 }  // namespace sel

@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_renderer.h"
 #include "script/session.h"
 #include "engine/damage.h"
+#include "engine/presenter.h"
 #include "temperament/temperament.h"
 #include "types/browsers.h"
 
@@ -251,6 +252,59 @@ TEST(SdlRender, TheBackgroundKeptAsTheShownPartDrawsAsTheWholePicture) {
       SDL_FreeSurface(whole);
     }
   }
+}
+
+// The shining DETAIL label drawn again change after change, as the window does (only the area
+// that changed), through two rounds of its pictures: from the second round on its areas are
+// copied as kept, and after every change the output equals the whole page drawn afresh.
+TEST(SdlRender, AnAnimationCopiedAsKeptLooksAsTheWholePageDrawnAfresh) {
+  Session s;
+  s.start();
+  while (s.rt.currentScreen() != "menu" && s.rt.frameCount() < 300) s.frame();
+  s.app.state.hasil = "ENFJ";
+  s.rt.goToScreen("r_arti");
+  s.frames(3);
+  constexpr int w = 1280, h = 720;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* ro = SDL_CreateSoftwareRenderer(out);
+  SDL_Renderer* rf = SDL_CreateSoftwareRenderer(fresh);
+  {
+    SdlRenderer window(ro, s.fonts, assetDir() / "sprites");
+    window.setOutputFormat(SDL_PIXELFORMAT_RGB888);
+    Presenter presenter;
+    const DrawList ads;
+    int changes = 0;
+    for (int step = 0; step < 80; ++step) {
+      s.frame();
+      const Picture p{s.rt.drawList(), 0, ads, w, h};
+      if (!presenter.differs(p)) continue;
+      const std::optional<Redraw> redraw = presenter.plan(p, s.fonts);
+      presenter.shown(p);
+      if (!redraw) continue;
+      const SDL_Rect area{redraw->area.x, redraw->area.y, redraw->area.w, redraw->area.h};
+      window.render(s.rt.drawList(), w, h, changes == 0 ? nullptr : &area);
+      SDL_RenderFlush(ro);
+      ++changes;
+      SdlRenderer whole(rf, s.fonts, assetDir() / "sprites");
+      whole.setOutputFormat(SDL_PIXELFORMAT_RGB888);
+      whole.render(s.rt.drawList(), w, h);
+      SDL_RenderFlush(rf);
+      int differing = 0;
+      for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fresh->pixels) + y * fresh->pitch);
+        for (int x = 0; x < w; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF) ? 1 : 0;
+      }
+      ASSERT_EQ(differing, 0) << "after change " << changes;
+    }
+    EXPECT_GT(changes, 20) << "the label goes round its pictures more than twice";
+    EXPECT_GT(window.compositesReused(), changes / 3) << "the second round and after copied as kept";
+  }
+  SDL_DestroyRenderer(ro);
+  SDL_DestroyRenderer(rf);
+  SDL_FreeSurface(out);
+  SDL_FreeSurface(fresh);
 }
 
 TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {
