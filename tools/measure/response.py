@@ -220,6 +220,12 @@ def xvfb(display):
     return proc
 
 
+def stop(*procs):
+    for p in procs:
+        p.terminate()
+        p.wait()
+
+
 def measure_app(build, display, presses, seconds, env):
     server = xvfb(display)
     x = X(display)
@@ -260,10 +266,7 @@ def measure_app(build, display, presses, seconds, env):
         result["shining"] = rate(lambda: [app.pid], seconds)
         result["shining_x"] = rate(lambda: [server.pid], seconds)
     finally:
-        app.terminate()
-        app.wait()
-        server.terminate()
-        server.wait()
+        stop(app, server)
     return result
 
 
@@ -372,10 +375,7 @@ def measure_floor(build, display, seconds, env):
         result["client"] = rate(lambda: [client.pid], seconds)
         result["x"] = rate(lambda: [server.pid], seconds)
     finally:
-        client.terminate()
-        client.wait()
-        server.terminate()
-        server.wait()
+        stop(client, server)
     return result
 
 
