@@ -17,7 +17,9 @@ const ROLE = { text: 0, button: 1, dialog: 2, field: 3, image: 4 };
 
 const canvas = document.getElementById("app");
 let ctx = canvas.getContext("2d"); // the page's canvas, or a result card while one is drawn
-const images = new Map();   // "name_frame" -> { img: HTMLImageElement, cell: its part of a sheet, or null }
+// "name_frame" -> { img: an HTMLImageElement (an SVG) or an ImageBitmap (a kept raster), cell: its
+// part of a sheet, or null }
+const images = new Map();
 const fontFiles = new Map(); // "NotoSans-Bold.ttf" -> its bytes, handed to the app
 const contentFiles = new Map(); // "kokology.txt" -> its bytes, handed to the app
 // The page's part of the asset manifest (assets.json), written into the page by the build:
@@ -99,7 +101,7 @@ function drawPicture(g, pic, w, h) {
   if (c) g.drawImage(pic.img, c.x, c.y, c.w, c.h, 0, 0, w, h);
   else g.drawImage(pic.img, 0, 0, w, h);
 }
-const decoded = (pic) => pic && pic.img.complete && pic.img.naturalWidth > 0;
+const decoded = (pic) => pic && (pic.raster || (pic.img.complete && pic.img.naturalWidth > 0));
 
 function tintedImage(pic, key, tint, w, h) {
   const id = `${key}#${tint}#${w}#${h}`;
@@ -217,6 +219,7 @@ window.SelvarinWeb = {
     const key = `${name}_${frame}`;
     const pic = images.get(key);
     if (!decoded(pic)) return;
+    if (!drawnAt.has(name) && FIRST.includes(name)) drawnAt.set(name, [Math.round(w * this.scale), Math.round(h * this.scale)]);
     ctx.save();
     ctx.globalAlpha = alpha;
     ctx.translate(flipX ? x + w : x, flipY ? y + h : y);
@@ -617,7 +620,9 @@ let loadingNow = 0;
 // once the main thread has been idle on it (or a touch or a key came).
 let stage = "first";
 
-function queuePictures() {
+// The queue of every picture and the texts; the first screen's pictures whose rasters are kept
+// come from those at once, beside it (and join it should one fail to decode).
+function queuePictures(kept) {
   const order = [...FIRST, CONTENT, ...THEN];
   const known = [...manifest.sprites.map((s) => s.name), CONTENT].sort((a, b) => {
     const i = order.indexOf(a), j = order.indexOf(b);
@@ -626,9 +631,23 @@ function queuePictures() {
   for (const name of known) {
     const frames = name === CONTENT ? 0 : manifest.sprites.find((s) => s.name === name).frames;
     pictures.set(name, { frames, state: "queued" });
-    queue.push(name);
+    if (FIRST.includes(name) && kept.has(`${name}_0`)) fromKept(name, kept);
+    else queue.push(name);
   }
   pump();
+}
+
+function fromKept(name, kept) {
+  const p = pictures.get(name);
+  p.state = "loading";
+  loadRaster(name, kept).then((ok) => {
+    p.state = ok ? "ready" : "queued";
+    if (ok) wakeApp();
+    else queue.unshift(name);
+    progress();
+    whenFirstIn();
+    pump();
+  });
 }
 
 const asked = new Set();  // pictures a frame has asked for
@@ -701,8 +720,10 @@ function startRest() {
   if (stage === "rest" || stage === "first") return;
   stage = "rest";
   handTexts();
+  svgsForRasters();
   pump();
   registerWorker();
+  keepRasters().catch(() => {}).then(() => performance.mark("selvarin-rasters-kept"));  // for the browser tests
 }
 
 // The frames of an animation come in one file, one SVG after another, checked before an image
@@ -742,6 +763,101 @@ async function pictureSource(name, frames) {
   return { url: URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })), cells };
 }
 
+// --- the first screen's pictures kept as drawn ------------------------------------------------
+// What a visit with everything at hand waits for most is the browser making the first screen's
+// SVG pictures (parsing each into a document of its own, then rasterising it at its size), all
+// of it on the main thread. So once the menu has stood idle, each of those pictures is drawn
+// once more at the size this canvas drew it and kept as a PNG, all of them in one entry of the
+// site's Cache Storage; a later visit with a canvas of the same size reads that entry at once and
+// decodes the PNGs (off the main thread) while the code compiles. The rasters are the app's own
+// pictures, never anything of the user's. The entry's key holds the hash of every SVG they were
+// drawn from and of the code that drew them, and the entry carries the SHA-256 of its own bytes:
+// a changed picture or app finds no entry, a damaged one is dropped, and either way the pictures
+// take the SVG's path (fetched and checked against their hashes as ever). Once the menu stands
+// idle again, the SVGs replace the rasters, so a later change of size draws them sharp.
+const RASTERS = "selvarin-raster";  // the worker keeps this cache over its deploys (sw.js)
+const drawnAt = new Map();  // first-screen picture -> [w, h] in canvas pixels, as first drawn
+const fromRaster = new Set();  // pictures of this visit that came from their rasters
+
+function rasterKey() {
+  const v = manifest.versions;
+  const sources = FIRST.map((name) => v[`sprites/${name}_0.svg`] || v[`sprites/${name}.svgs`]).join("");
+  return `raster/first.png?canvas=${canvas.width}x${canvas.height}&app=${v["selvarin.wasm"]}${v["app.js"]}&svg=${sources}`;
+}
+
+const hex = (digest) => [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join("");
+
+function openRasters() {
+  const usable = globalThis.caches && globalThis.crypto && crypto.subtle && globalThis.OffscreenCanvas &&
+                 globalThis.createImageBitmap;
+  return usable ? caches.open(RASTERS).catch(() => null) : Promise.resolve(null);
+}
+
+// The kept rasters: "name_frame" -> its PNG, or an empty map (none kept for this canvas and this
+// deploy, or the entry damaged, which is then let go).
+async function readRasters() {
+  const none = new Map();
+  const cache = await openRasters();
+  if (!cache) return none;
+  try {
+    const hit = await cache.match(rasterKey());
+    if (!hit) return none;
+    const bytes = await hit.arrayBuffer();
+    const parts = JSON.parse(hit.headers.get("x-selvarin-parts"));
+    if (hex(await crypto.subtle.digest("SHA-256", bytes)) !== hit.headers.get("x-selvarin-sha256")) throw new Error("damaged");
+    const out = new Map();
+    let at = 0;
+    for (const [key, length] of parts) {
+      out.set(key, new Blob([bytes.slice(at, at + length)], { type: "image/png" }));
+      at += length;
+    }
+    if (at !== bytes.byteLength) throw new Error("damaged");
+    return out;
+  } catch {
+    await cache.delete(rasterKey()).catch(() => {});
+    return none;
+  }
+}
+
+// A first-screen picture from its rasters, if every frame of it is kept.
+async function loadRaster(name, kept) {
+  const frames = pictures.get(name).frames;
+  const blobs = Array.from({ length: frames }, (_, f) => kept.get(`${name}_${f}`));
+  if (blobs.some((blob) => !blob)) return false;
+  const bitmaps = await Promise.all(blobs.map((blob) => createImageBitmap(blob))).catch(() => null);
+  if (!bitmaps) return false;
+  bitmaps.forEach((img, f) => images.set(`${name}_${f}`, { img, cell: null, raster: true }));
+  fromRaster.add(name);
+  return true;
+}
+
+// On a visit that drew the first screen from its SVGs: each picture drawn once more at the size
+// it was drawn, one an idle moment, and all kept together in place of what the cache held.
+async function keepRasters() {
+  if (fromRaster.size > 0 || damagedFile) return;
+  const cache = await openRasters();
+  if (!cache) return;
+  const parts = [], pngs = [];
+  for (const name of FIRST.filter((n) => drawnAt.has(n))) {
+    const [w, h] = drawnAt.get(name);
+    for (let f = 0; f < pictures.get(name).frames; f++) {
+      await idle();
+      const pic = images.get(`${name}_${f}`);
+      if (!decoded(pic) || pic.raster) return;
+      const raster = new OffscreenCanvas(Math.max(1, w), Math.max(1, h));
+      drawPicture(raster.getContext("2d"), pic, raster.width, raster.height);
+      const png = await (await raster.convertToBlob({ type: "image/png" })).arrayBuffer();
+      parts.push([`${name}_${f}`, png.byteLength]);
+      pngs.push(png);
+    }
+  }
+  const bytes = await new Blob(pngs).arrayBuffer();
+  const sum = hex(await crypto.subtle.digest("SHA-256", bytes));
+  for (const old of await cache.keys()) await cache.delete(old);
+  await cache.put(rasterKey(), new Response(bytes, {
+    headers: { "content-type": "application/octet-stream", "x-selvarin-sha256": sum, "x-selvarin-parts": JSON.stringify(parts) } }));
+}
+
 // One item of the queue: fetched, and made ready by `ready` (which may throw).
 async function loadItem(name, ready) {
   const p = pictures.get(name);
@@ -774,11 +890,25 @@ function loadPicture(name) {
       const img = new Image();
       img.src = url;
       await img.decode();
-      cells.forEach((cell, f) => images.set(`${name}_${f}`, { img, cell }));
+      cells.forEach((cell, f) => {
+        const was = images.get(`${name}_${f}`);
+        images.set(`${name}_${f}`, { img, cell });
+        if (was && was.raster) was.img.close();
+      });
     };
-    if (FIRST.includes(name) || asked.has(name)) await decode();
+    if ((FIRST.includes(name) && !fromRaster.has(name)) || asked.has(name)) await decode();
     else await new Promise((ok, fail) => inIdle(name, () => decode().then(ok, fail)));
   });
+}
+
+// Once the menu stands idle: the SVGs of the pictures that came from their rasters are fetched
+// and decoded in idle moments, after the other screens' pictures, and replace them.
+function svgsForRasters() {
+  for (const name of fromRaster) {
+    if (pictures.get(name).state !== "ready") continue;
+    pictures.get(name).state = "queued";
+    queue.push(name);
+  }
 }
 
 // Every content file, fetched while the splash plays and handed to the app together once the
@@ -881,8 +1011,10 @@ async function boot() {
   startItems = fonts.length + 1 + FIRST.length;
   firstIn = new Promise((ok) => { firstInDone = ok; });
   startWasm();
-  queuePictures();
-  await Promise.all([arrived, ...fonts.map(loadFont)]);
+  const fontsIn = Promise.all(fonts.map(loadFont));
+  resize();  // the canvas's size names the rasters kept of the first screen
+  queuePictures(await readRasters());
+  await Promise.all([arrived, fontsIn]);
   await runtime;
   await firstIn;
   if (damagedFile) return;
