@@ -82,11 +82,13 @@ function showDamaged(file) {
 // The canvas covers the visible screen (its CSS says how); its pixels follow its own box, not
 // the window's, which differs while a phone browser's toolbar shows. Setting a canvas's size
 // clears it, so the app draws the whole of it again.
-function resize() {
+function canvasSize() {
   const ratio = window.devicePixelRatio || 1;
   const box = canvas.getBoundingClientRect();
-  const w = Math.max(1, Math.round(box.width * ratio));
-  const h = Math.max(1, Math.round(box.height * ratio));
+  return [Math.max(1, Math.round(box.width * ratio)), Math.max(1, Math.round(box.height * ratio))];
+}
+function resize() {
+  const [w, h] = canvasSize();
   if (canvas.width === w && canvas.height === h) return;
   canvas.width = w;
   canvas.height = h;
@@ -779,10 +781,10 @@ const RASTERS = "selvarin-raster";  // the worker keeps this cache over its depl
 const drawnAt = new Map();  // first-screen picture -> [w, h] in canvas pixels, as first drawn
 const fromRaster = new Set();  // pictures of this visit that came from their rasters
 
-function rasterKey() {
+function rasterKey([w, h] = canvasSize()) {
   const v = manifest.versions;
   const sources = FIRST.map((name) => v[`sprites/${name}_0.svg`] || v[`sprites/${name}.svgs`]).join("");
-  return `raster/first.png?canvas=${canvas.width}x${canvas.height}&app=${v["selvarin.wasm"]}${v["app.js"]}&svg=${sources}`;
+  return `raster/first.png?canvas=${w}x${h}&app=${v["selvarin.wasm"]}${v["app.js"]}&svg=${sources}`;
 }
 
 const hex = (digest) => [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join("");
@@ -802,16 +804,18 @@ async function readRasters() {
   try {
     const hit = await cache.match(rasterKey());
     if (!hit) return none;
-    const bytes = await hit.arrayBuffer();
     const parts = JSON.parse(hit.headers.get("x-selvarin-parts"));
-    if (hex(await crypto.subtle.digest("SHA-256", bytes)) !== hit.headers.get("x-selvarin-sha256")) throw new Error("damaged");
+    const want = hit.headers.get("x-selvarin-sha256");
+    const [blob, sum] = await Promise.all([hit.clone().blob(),
+      hit.arrayBuffer().then((bytes) => crypto.subtle.digest("SHA-256", bytes))]);
+    if (hex(sum) !== want) throw new Error("damaged");
     const out = new Map();
     let at = 0;
     for (const [key, length] of parts) {
-      out.set(key, new Blob([bytes.slice(at, at + length)], { type: "image/png" }));
+      out.set(key, blob.slice(at, at + length, "image/png"));
       at += length;
     }
-    if (at !== bytes.byteLength) throw new Error("damaged");
+    if (at !== blob.size) throw new Error("damaged");
     return out;
   } catch {
     await cache.delete(rasterKey()).catch(() => {});
@@ -1012,15 +1016,18 @@ async function boot() {
   firstIn = new Promise((ok) => { firstInDone = ok; });
   startWasm();
   const fontsIn = Promise.all(fonts.map(loadFont));
-  resize();  // the canvas's size names the rasters kept of the first screen
   queuePictures(await readRasters());
   await Promise.all([arrived, fontsIn]);
   await runtime;
+  if (damagedFile) return;
+  // The app is made while the first screen's pictures may still be coming; it draws nothing and
+  // its clock does not run before its first tick.
+  resize();
+  Module._sel_start();
   await firstIn;
   if (damagedFile) return;
   resize();
   wireInput();
-  Module._sel_start();
   stage = "splash";
   pump();
   performance.mark("selvarin-started");  // for scripts/measure
