@@ -105,6 +105,20 @@ function drawPicture(g, pic, w, h) {
 }
 const decoded = (pic) => pic && (pic.raster || (pic.img.complete && pic.img.naturalWidth > 0));
 
+// A kept raster is the picture at the size the canvas shows it: where it is that size still, it
+// is copied to the nearest whole pixel rather than scaled by a hair (which costs the browser a
+// filtered draw of every pixel of it).
+function placeRaster(bitmap, x, y, w, h, alpha) {
+  const m = ctx.getTransform();
+  if (m.b !== 0 || m.c !== 0 || Math.abs(m.a * w - bitmap.width) > 1 || Math.abs(m.d * h - bitmap.height) > 1) return false;
+  ctx.save();
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.globalAlpha = alpha;
+  ctx.drawImage(bitmap, Math.round(m.a * x + m.e), Math.round(m.d * y + m.f));
+  ctx.restore();
+  return true;
+}
+
 function tintedImage(pic, key, tint, w, h) {
   const id = `${key}#${tint}#${w}#${h}`;
   let c = tinted.get(id);
@@ -222,6 +236,7 @@ window.SelvarinWeb = {
     const pic = images.get(key);
     if (!decoded(pic)) return;
     if (!drawnAt.has(name) && FIRST.includes(name)) drawnAt.set(name, [Math.round(w * this.scale), Math.round(h * this.scale)]);
+    if (pic.raster && !flipX && !flipY && (tint & 0xFFFFFF) === 0xFFFFFF && placeRaster(pic.img, x, y, w, h, alpha)) return;
     ctx.save();
     ctx.globalAlpha = alpha;
     ctx.translate(flipX ? x + w : x, flipY ? y + h : y);
@@ -633,7 +648,7 @@ function queuePictures(kept) {
   for (const name of known) {
     const frames = name === CONTENT ? 0 : manifest.sprites.find((s) => s.name === name).frames;
     pictures.set(name, { frames, state: "queued" });
-    if (FIRST.includes(name) && kept.has(`${name}_0`)) fromKept(name, kept);
+    if (FIRST.includes(name) && kept.files.has(`${name}_0`)) fromKept(name, kept);
     else queue.push(name);
   }
   pump();
@@ -795,41 +810,49 @@ function openRasters() {
   return usable ? caches.open(RASTERS).catch(() => null) : Promise.resolve(null);
 }
 
-// The kept rasters: "name_frame" -> its PNG, or an empty map (none kept for this canvas and this
-// deploy, or the entry damaged, which is then let go).
+// The kept rasters: "name_frame" -> its picture file, and whether the entry's bytes are its own
+// (checked beside the decoding, which nothing shown waits for: a damaged entry is let go and its
+// pictures take the SVG's path). No entry for this canvas and this deploy: an empty map.
 async function readRasters() {
-  const none = new Map();
+  const none = { files: new Map(), sound: Promise.resolve(false) };
   const cache = await openRasters();
   if (!cache) return none;
+  const key = rasterKey();
   try {
-    const hit = await cache.match(rasterKey());
+    const hit = await cache.match(key);
     if (!hit) return none;
     const parts = JSON.parse(hit.headers.get("x-selvarin-parts"));
     const want = hit.headers.get("x-selvarin-sha256");
-    const [blob, sum] = await Promise.all([hit.clone().blob(),
-      hit.arrayBuffer().then((bytes) => crypto.subtle.digest("SHA-256", bytes))]);
-    if (hex(sum) !== want) throw new Error("damaged");
-    const out = new Map();
+    const sound = hit.clone().arrayBuffer().then((bytes) => crypto.subtle.digest("SHA-256", bytes))
+      .then((sum) => hex(sum) === want, () => false);
+    const blob = await hit.blob();
+    const files = new Map();
     let at = 0;
-    for (const [key, length] of parts) {
-      out.set(key, blob.slice(at, at + length, "image/png"));
+    for (const [name, length, type] of parts) {
+      files.set(name, blob.slice(at, at + length, type));
       at += length;
     }
-    if (at !== blob.size) throw new Error("damaged");
-    return out;
+    const whole = sound.then((ok) => {
+      if (!ok || at !== blob.size) cache.delete(key).catch(() => {});
+      return ok && at === blob.size;
+    });
+    return { files, sound: whole };
   } catch {
-    await cache.delete(rasterKey()).catch(() => {});
+    await cache.delete(key).catch(() => {});
     return none;
   }
 }
 
-// A first-screen picture from its rasters, if every frame of it is kept.
+// A first-screen picture from its rasters, if every frame of it is kept and sound.
 async function loadRaster(name, kept) {
   const frames = pictures.get(name).frames;
-  const blobs = Array.from({ length: frames }, (_, f) => kept.get(`${name}_${f}`));
-  if (blobs.some((blob) => !blob)) return false;
-  const bitmaps = await Promise.all(blobs.map((blob) => createImageBitmap(blob))).catch(() => null);
-  if (!bitmaps) return false;
+  const files = Array.from({ length: frames }, (_, f) => kept.files.get(`${name}_${f}`));
+  if (files.some((file) => !file)) return false;
+  const bitmaps = await Promise.all(files.map((file) => createImageBitmap(file))).catch(() => null);
+  if (!(await kept.sound) || !bitmaps) {
+    for (const bitmap of bitmaps || []) bitmap.close();
+    return false;
+  }
   bitmaps.forEach((img, f) => images.set(`${name}_${f}`, { img, cell: null, raster: true }));
   fromRaster.add(name);
   return true;
@@ -841,7 +864,8 @@ async function keepRasters() {
   if (fromRaster.size > 0 || damagedFile) return;
   const cache = await openRasters();
   if (!cache) return;
-  const parts = [], pngs = [];
+  const key = rasterKey();
+  const parts = [], files = [];
   for (const name of FIRST.filter((n) => drawnAt.has(n))) {
     const [w, h] = drawnAt.get(name);
     for (let f = 0; f < pictures.get(name).frames; f++) {
@@ -850,15 +874,18 @@ async function keepRasters() {
       if (!decoded(pic) || pic.raster) return;
       const raster = new OffscreenCanvas(Math.max(1, w), Math.max(1, h));
       drawPicture(raster.getContext("2d"), pic, raster.width, raster.height);
-      const png = await (await raster.convertToBlob({ type: "image/png" })).arrayBuffer();
-      parts.push([`${name}_${f}`, png.byteLength]);
-      pngs.push(png);
+      // PNG: lossless, and decoded faster than a lossless WebP (tried), though larger.
+      const file = await raster.convertToBlob({ type: "image/png" });
+      const bytes = await file.arrayBuffer();
+      parts.push([`${name}_${f}`, bytes.byteLength, file.type]);
+      files.push(bytes);
     }
   }
-  const bytes = await new Blob(pngs).arrayBuffer();
+  const bytes = await new Blob(files).arrayBuffer();
   const sum = hex(await crypto.subtle.digest("SHA-256", bytes));
+  if (rasterKey() !== key) return;  // the canvas changed its size meanwhile
   for (const old of await cache.keys()) await cache.delete(old);
-  await cache.put(rasterKey(), new Response(bytes, {
+  await cache.put(key, new Response(bytes, {
     headers: { "content-type": "application/octet-stream", "x-selvarin-sha256": sum, "x-selvarin-parts": JSON.stringify(parts) } }));
 }
 
