@@ -97,10 +97,12 @@ function resize() {
 }
 
 // A pressed answer is its picture multiplied by a colour; the browser draws SVG sharp at any size.
-// A picture at 0, 0, w x h: the whole image, or a frame's part of its animation's sheet.
+// A picture at 0, 0, w x h: the whole image, a frame's part of its animation's sheet, or a kept
+// raster (of the part of the picture the canvas showed: `raster` says where it lies in the whole).
 function drawPicture(g, pic, w, h) {
-  const c = pic.cell;
+  const c = pic.cell, r = pic.raster;
   if (c) g.drawImage(pic.img, c.x, c.y, c.w, c.h, 0, 0, w, h);
+  else if (r) g.drawImage(pic.img, (r.x * w) / r.w, (r.y * h) / r.h, (pic.img.width * w) / r.w, (pic.img.height * h) / r.h);
   else g.drawImage(pic.img, 0, 0, w, h);
 }
 const decoded = (pic) => pic && (pic.raster || (pic.img.complete && pic.img.naturalWidth > 0));
@@ -108,13 +110,13 @@ const decoded = (pic) => pic && (pic.raster || (pic.img.complete && pic.img.natu
 // A kept raster is the picture at the size the canvas shows it: where it is that size still, it
 // is copied to the nearest whole pixel rather than scaled by a hair (which costs the browser a
 // filtered draw of every pixel of it).
-function placeRaster(bitmap, x, y, w, h, alpha) {
-  const m = ctx.getTransform();
-  if (m.b !== 0 || m.c !== 0 || Math.abs(m.a * w - bitmap.width) > 1 || Math.abs(m.d * h - bitmap.height) > 1) return false;
+function placeRaster(pic, x, y, w, h, alpha) {
+  const m = ctx.getTransform(), r = pic.raster;
+  if (m.b !== 0 || m.c !== 0 || Math.abs(m.a * w - r.w) > 1 || Math.abs(m.d * h - r.h) > 1) return false;
   ctx.save();
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.globalAlpha = alpha;
-  ctx.drawImage(bitmap, Math.round(m.a * x + m.e), Math.round(m.d * y + m.f));
+  ctx.drawImage(pic.img, Math.round(m.a * x + m.e) + r.x, Math.round(m.d * y + m.f) + r.y);
   ctx.restore();
   return true;
 }
@@ -235,8 +237,11 @@ window.SelvarinWeb = {
     const key = `${name}_${frame}`;
     const pic = images.get(key);
     if (!decoded(pic)) return;
-    if (!drawnAt.has(name) && FIRST.includes(name)) drawnAt.set(name, [Math.round(w * this.scale), Math.round(h * this.scale)]);
-    if (pic.raster && !flipX && !flipY && (tint & 0xFFFFFF) === 0xFFFFFF && placeRaster(pic.img, x, y, w, h, alpha)) return;
+    if (!drawnAt.has(name) && FIRST.includes(name)) {
+      const m = ctx.getTransform();
+      drawnAt.set(name, { x: Math.round(m.a * x + m.e), y: Math.round(m.d * y + m.f), w: Math.round(m.a * w), h: Math.round(m.d * h) });
+    }
+    if (pic.raster && !flipX && !flipY && (tint & 0xFFFFFF) === 0xFFFFFF && placeRaster(pic, x, y, w, h, alpha)) return;
     ctx.save();
     ctx.globalAlpha = alpha;
     ctx.translate(flipX ? x + w : x, flipY ? y + h : y);
@@ -793,7 +798,7 @@ async function pictureSource(name, frames) {
 // take the SVG's path (fetched and checked against their hashes as ever). Once the menu stands
 // idle again, the SVGs replace the rasters, so a later change of size draws them sharp.
 const RASTERS = "selvarin-raster";  // the worker keeps this cache over its deploys (sw.js)
-const drawnAt = new Map();  // first-screen picture -> [w, h] in canvas pixels, as first drawn
+const drawnAt = new Map();  // first-screen picture -> its box in canvas pixels, as first drawn
 const fromRaster = new Set();  // pictures of this visit that came from their rasters
 
 function rasterKey([w, h] = canvasSize()) {
@@ -828,8 +833,8 @@ async function readRasters() {
     const blob = await hit.blob();
     const files = new Map();
     let at = 0;
-    for (const [name, length, type] of parts) {
-      files.set(name, blob.slice(at, at + length, type));
+    for (const [name, length, type, w, h, x, y] of parts) {
+      files.set(name, { file: blob.slice(at, at + length, type), raster: { w, h, x, y } });
       at += length;
     }
     const whole = sound.then((ok) => {
@@ -848,18 +853,20 @@ async function loadRaster(name, kept) {
   const frames = pictures.get(name).frames;
   const files = Array.from({ length: frames }, (_, f) => kept.files.get(`${name}_${f}`));
   if (files.some((file) => !file)) return false;
-  const bitmaps = await Promise.all(files.map((file) => createImageBitmap(file))).catch(() => null);
+  const bitmaps = await Promise.all(files.map(({ file }) => createImageBitmap(file))).catch(() => null);
   if (!(await kept.sound) || !bitmaps) {
     for (const bitmap of bitmaps || []) bitmap.close();
     return false;
   }
-  bitmaps.forEach((img, f) => images.set(`${name}_${f}`, { img, cell: null, raster: true }));
+  bitmaps.forEach((img, f) => images.set(`${name}_${f}`, { img, cell: null, raster: files[f].raster }));
   fromRaster.add(name);
   return true;
 }
 
 // On a visit that drew the first screen from its SVGs: each picture drawn once more at the size
-// it was drawn, one an idle moment, and all kept together in place of what the cache held.
+// it was drawn, one an idle moment, and all kept together in place of what the cache held. Of a
+// picture larger than the canvas (a background, which reaches out to the bars of wider screens)
+// only the part the canvas showed is kept.
 async function keepRasters() {
   if (fromRaster.size > 0 || damagedFile) return;
   const cache = await openRasters();
@@ -867,17 +874,22 @@ async function keepRasters() {
   const key = rasterKey();
   const parts = [], files = [];
   for (const name of FIRST.filter((n) => drawnAt.has(n))) {
-    const [w, h] = drawnAt.get(name);
+    const at = drawnAt.get(name);
+    const x = Math.max(0, -at.x), y = Math.max(0, -at.y);
+    const w = Math.min(at.w, canvas.width - at.x) - x, h = Math.min(at.h, canvas.height - at.y) - y;
+    if (w <= 0 || h <= 0) continue;
     for (let f = 0; f < pictures.get(name).frames; f++) {
       await idle();
       const pic = images.get(`${name}_${f}`);
       if (!decoded(pic) || pic.raster) return;
-      const raster = new OffscreenCanvas(Math.max(1, w), Math.max(1, h));
-      drawPicture(raster.getContext("2d"), pic, raster.width, raster.height);
+      const raster = new OffscreenCanvas(w, h);
+      const g = raster.getContext("2d");
+      g.translate(-x, -y);
+      drawPicture(g, pic, at.w, at.h);
       // PNG: lossless, and decoded faster than a lossless WebP (tried), though larger.
       const file = await raster.convertToBlob({ type: "image/png" });
       const bytes = await file.arrayBuffer();
-      parts.push([`${name}_${f}`, bytes.byteLength, file.type]);
+      parts.push([`${name}_${f}`, bytes.byteLength, file.type, at.w, at.h, x, y]);
       files.push(bytes);
     }
   }

@@ -270,7 +270,7 @@ async function open(options, before = null, prepare = async () => {}) {
     const hit = await (await caches.open("selvarin-raster")).match(rasterKey());
     const blob = await hit.blob();
     let at = 0, worst = { name: "", off: 0 };
-    for (const [name, length, type] of JSON.parse(hit.headers.get("x-selvarin-parts"))) {
+    for (const [name, length, type, w, h, x, y] of JSON.parse(hit.headers.get("x-selvarin-parts"))) {
       const bitmap = await createImageBitmap(blob.slice(at, at + length, type));
       at += length;
       const pixels = (draw) => {
@@ -279,7 +279,7 @@ async function open(options, before = null, prepare = async () => {}) {
         return c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
       };
       const kept = pixels((g) => g.drawImage(bitmap, 0, 0));
-      const drawn = pixels((g) => drawPicture(g, images.get(name), bitmap.width, bitmap.height));
+      const drawn = pixels((g) => { g.translate(-x, -y); drawPicture(g, images.get(name), w, h); });
       let off = 0;
       for (let k = 0; k < kept.length; k++) off = Math.max(off, Math.abs(kept[k] - drawn[k]));
       if (off >= worst.off) worst = { name, off };
