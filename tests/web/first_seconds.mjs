@@ -14,8 +14,8 @@
 // menu's background, its texts and its 7 buttons in the same fonts, at the app's places.
 // Usage: node first_seconds.mjs SITE_DIR [RUNS] [--trace DIR] (SELVARIN_VISITS=first,returning,offline:
 // which visits; SELVARIN_TRACE=1: every frame's time and how far it is from the finished menu;
-// --trace DIR: a DevTools trace of each of the app's visits into DIR, for chrome://tracing or the
-// DevTools' performance panel, and a summary of its main thread until the menu)
+// --trace DIR: a DevTools trace of each of the app's visits into DIR, from the navigation to the
+// finished menu, for the DevTools' performance panel)
 import { launchChromium, PHONE, slowPhone } from "./site.mjs";
 import { spawn } from "node:child_process";
 import { cp, mkdtemp, rm, writeFile } from "node:fs/promises";
