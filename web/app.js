@@ -793,10 +793,10 @@ async function pictureSource(name, frames) {
 // site's Cache Storage; a later visit with a canvas of the same size reads that entry at once and
 // decodes the PNGs (off the main thread) while the code compiles. The rasters are the app's own
 // pictures, never anything of the user's. The entry's key holds the hash of every SVG they were
-// drawn from and of the code that drew them, and the entry carries the SHA-256 of its own bytes:
-// a changed picture or app finds no entry, a damaged one is dropped, and either way the pictures
-// take the SVG's path (fetched and checked against their hashes as ever). Once the menu stands
-// idle again, the SVGs replace the rasters, so a later change of size draws them sharp.
+// drawn from and of the code that drew them: a changed picture or app finds no entry, a damaged
+// one (a PNG that fails its own checksums) is dropped, and either way the pictures take the SVG's
+// path (fetched and checked against their hashes as ever). Once the menu stands idle again, the
+// SVGs replace the rasters, so a later change of size draws them sharp.
 const RASTERS = "selvarin-raster";  // the worker keeps this cache over its deploys (sw.js)
 const drawnAt = new Map();  // first-screen picture -> its box in canvas pixels, as first drawn
 const fromRaster = new Set();  // pictures of this visit that came from their rasters
@@ -807,29 +807,23 @@ function rasterKey([w, h] = canvasSize()) {
   return `raster/first.png?canvas=${w}x${h}&app=${v["selvarin.wasm"]}${v["app.js"]}&svg=${sources}`;
 }
 
-const hex = (digest) => [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, "0")).join("");
-
 function openRasters() {
-  const usable = globalThis.caches && globalThis.crypto && crypto.subtle && globalThis.OffscreenCanvas &&
-                 globalThis.createImageBitmap;
-  return usable ? caches.open(RASTERS).catch(() => null) : Promise.resolve(null);
+  const usable = globalThis.caches && globalThis.OffscreenCanvas && globalThis.createImageBitmap;
+  return usable ? (window.selvarinRasters || caches.open(RASTERS)).catch(() => null) : Promise.resolve(null);
 }
 
-// The kept rasters: "name_frame" -> its picture file, and whether the entry's bytes are its own
-// (checked beside the decoding, which nothing shown waits for: a damaged entry is let go and its
-// pictures take the SVG's path). No entry for this canvas and this deploy: an empty map.
+// The kept rasters: "name_frame" -> its PNG, or an empty map (no entry for this canvas and this
+// deploy, or one that is not whole).
 async function readRasters() {
-  const none = { files: new Map(), sound: Promise.resolve(false) };
+  const none = { files: new Map(), drop: () => {} };
   const cache = await openRasters();
   if (!cache) return none;
   const key = rasterKey();
+  const drop = () => cache.delete(key).catch(() => {});
   try {
     const hit = await cache.match(key);
     if (!hit) return none;
     const parts = JSON.parse(hit.headers.get("x-selvarin-parts"));
-    const want = hit.headers.get("x-selvarin-sha256");
-    const sound = hit.clone().arrayBuffer().then((bytes) => crypto.subtle.digest("SHA-256", bytes))
-      .then((sum) => hex(sum) === want, () => false);
     const blob = await hit.blob();
     const files = new Map();
     let at = 0;
@@ -837,25 +831,25 @@ async function readRasters() {
       files.set(name, { file: blob.slice(at, at + length, type), raster: { w, h, x, y } });
       at += length;
     }
-    const whole = sound.then((ok) => {
-      if (!ok || at !== blob.size) cache.delete(key).catch(() => {});
-      return ok && at === blob.size;
-    });
-    return { files, sound: whole };
+    if (at !== blob.size) throw new Error("not whole");
+    return { files, drop };
   } catch {
-    await cache.delete(key).catch(() => {});
+    await drop();
     return none;
   }
 }
 
-// A first-screen picture from its rasters, if every frame of it is kept and sound.
+// A first-screen picture from its rasters, if every frame of it is kept and decodes. A PNG carries
+// a checksum of each of its parts and of its pixels, and the browser refuses one that fails them
+// (tried: a byte changed anywhere, or the file cut short): a damaged entry is let go, and its
+// pictures take the SVG's path.
 async function loadRaster(name, kept) {
   const frames = pictures.get(name).frames;
   const files = Array.from({ length: frames }, (_, f) => kept.files.get(`${name}_${f}`));
   if (files.some((file) => !file)) return false;
   const bitmaps = await Promise.all(files.map(({ file }) => createImageBitmap(file))).catch(() => null);
-  if (!(await kept.sound) || !bitmaps) {
-    for (const bitmap of bitmaps || []) bitmap.close();
+  if (!bitmaps) {
+    kept.drop();
     return false;
   }
   bitmaps.forEach((img, f) => images.set(`${name}_${f}`, { img, cell: null, raster: files[f].raster }));
@@ -893,12 +887,10 @@ async function keepRasters() {
       files.push(bytes);
     }
   }
-  const bytes = await new Blob(files).arrayBuffer();
-  const sum = hex(await crypto.subtle.digest("SHA-256", bytes));
   if (rasterKey() !== key) return;  // the canvas changed its size meanwhile
   for (const old of await cache.keys()) await cache.delete(old);
-  await cache.put(key, new Response(bytes, {
-    headers: { "content-type": "application/octet-stream", "x-selvarin-sha256": sum, "x-selvarin-parts": JSON.stringify(parts) } }));
+  await cache.put(key, new Response(new Blob(files), {
+    headers: { "content-type": "application/octet-stream", "x-selvarin-parts": JSON.stringify(parts) } }));
 }
 
 // One item of the queue: fetched, and made ready by `ready` (which may throw).
