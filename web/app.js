@@ -650,24 +650,39 @@ function queuePictures(kept) {
     const i = order.indexOf(a), j = order.indexOf(b);
     return (i < 0 ? order.length : i) - (j < 0 ? order.length : j);
   });
+  const rasters = [];
   for (const name of known) {
     const frames = name === CONTENT ? 0 : manifest.sprites.find((s) => s.name === name).frames;
     pictures.set(name, { frames, state: "queued" });
-    if (FIRST.includes(name) && kept.files.has(`${name}_0`)) fromKept(name, kept);
+    if (FIRST.includes(name) && kept.files.has(`${name}_0`)) rasters.push(name);
     else queue.push(name);
   }
+  if (rasters.length) fromKept(rasters, kept);
   pump();
 }
 
-function fromKept(name, kept) {
-  const p = pictures.get(name);
-  p.state = "loading";
-  loadRaster(name, kept).then((ok) => {
-    p.state = ok ? "ready" : "queued";
-    if (ok) wakeApp();
-    else queue.unshift(name);
+// The kept rasters are taken whole or not at all: should one of them not decode, the entry is
+// let go and all of its pictures take the SVG's path, so that this visit keeps them anew.
+function fromKept(names, kept) {
+  for (const name of names) pictures.get(name).state = "loading";
+  Promise.all(names.map((name) => decodeRaster(name, kept))).then((decodedFrames) => {
+    const whole = decodedFrames.every(Boolean);
+    names.forEach((name, k) => {
+      if (whole) {
+        decodedFrames[k].forEach((pic, f) => images.set(`${name}_${f}`, pic));
+        fromRaster.add(name);
+      } else {
+        for (const pic of decodedFrames[k] || []) pic.img.close();
+      }
+      pictures.get(name).state = whole ? "ready" : "queued";
+    });
+    if (!whole) {
+      kept.drop();
+      queue.unshift(...names);
+    }
     progress();
     whenFirstIn();
+    wakeApp();
     pump();
   });
 }
@@ -839,22 +854,17 @@ async function readRasters() {
   }
 }
 
-// A first-screen picture from its rasters, if every frame of it is kept and decodes. A PNG carries
-// a checksum of each of its parts and of its pixels, and the browser refuses one that fails them
-// (tried: a byte changed anywhere, or the file cut short): a damaged entry is let go, and its
-// pictures take the SVG's path.
-async function loadRaster(name, kept) {
+// Every frame of a first-screen picture decoded from its rasters, or null (a frame not kept, or
+// one that does not decode: a PNG carries a checksum of each of its parts and of its pixels, and
+// the browser refuses one that fails them; tried: a byte changed anywhere, or the file cut short).
+async function decodeRaster(name, kept) {
   const frames = pictures.get(name).frames;
   const files = Array.from({ length: frames }, (_, f) => kept.files.get(`${name}_${f}`));
-  if (files.some((file) => !file)) return false;
-  const bitmaps = await Promise.all(files.map(({ file }) => createImageBitmap(file))).catch(() => null);
-  if (!bitmaps) {
-    kept.drop();
-    return false;
-  }
-  bitmaps.forEach((img, f) => images.set(`${name}_${f}`, { img, cell: null, raster: files[f].raster }));
-  fromRaster.add(name);
-  return true;
+  if (files.some((file) => !file)) return null;
+  const bitmaps = await Promise.all(files.map(({ file }) => createImageBitmap(file)).map((b) => b.catch(() => null)));
+  if (bitmaps.every(Boolean)) return bitmaps.map((img, f) => ({ img, cell: null, raster: files[f].raster }));
+  for (const bitmap of bitmaps) bitmap?.close();
+  return null;
 }
 
 // On a visit that drew the first screen from its SVGs: each picture drawn once more at the size
