@@ -209,7 +209,8 @@ async function visit(browser, kind, url, isApp) {
   if (tracePath) await browser.stopTracing();
   await page.waitForTimeout(1200);  // the finished menu, and a frame of it
   const origin = await page.evaluate(() => performance.timeOrigin);
-  const noted = await page.evaluate(() => window.firstSeconds);
+  const noted = await page.evaluate(() => ({ ...window.firstSeconds,
+    marks: performance.getEntriesByType("mark").map((m) => `${m.name}:${Math.round(m.startTime)}`).join(" ") }));
   await cdp.send("Page.stopScreencast");
   await context.close();
   if (kind === "offline") site = await serve(work, site.port);
@@ -222,6 +223,7 @@ async function visit(browser, kind, url, isApp) {
   const shares = decoded.map((f) => differingShare(f.image, reference));
   while (first > 0 && shares[first - 1] < SHARE) first--;
   if (trace) {
+    if (isApp) console.log(kind, "app's marks", noted.marks);
     console.log(kind, isApp ? "app" : "peer", decoded.map((f, k) => `${Math.round(f.at)}:${(shares[k] * 100).toFixed(1)}%`).join(" "));
     if (process.env.SELVARIN_FRAMES) {
       for (const [k, f] of frames.entries()) {
