@@ -220,6 +220,10 @@ async function open(options, before = null, prepare = async () => {}) {
 // and nothing of a later screen is asked for before the menu is on screen -----------------------
 {
   const { context, page } = await open({ serviceWorkers: "block" });
+  // The page marks the menu at the tick after the one that went to it: a frame after the app
+  // says "menu".
+  await page.waitForFunction(() => performance.getEntriesByName("selvarin-menu").length > 0, null, { timeout: 5000 })
+    .catch(() => {});
   const seen = await page.evaluate(() => ({
     started: performance.getEntriesByName("selvarin-started")[0]?.startTime,
     menu: performance.getEntriesByName("selvarin-menu")[0]?.startTime,
