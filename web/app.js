@@ -17,7 +17,9 @@ const ROLE = { text: 0, button: 1, dialog: 2, field: 3, image: 4 };
 
 const canvas = document.getElementById("app");
 let ctx = canvas.getContext("2d"); // the page's canvas, or a result card while one is drawn
-const images = new Map();   // "name_frame" -> { img: HTMLImageElement, cell: its part of a sheet, or null }
+// "name_frame" -> { img: an HTMLImageElement (an SVG) or an ImageBitmap (a kept raster), cell: its
+// part of a sheet, or null }
+const images = new Map();
 const fontFiles = new Map(); // "NotoSans-Bold.ttf" -> its bytes, handed to the app
 const contentFiles = new Map(); // "kokology.txt" -> its bytes, handed to the app
 // The page's part of the asset manifest (assets.json), written into the page by the build:
@@ -80,11 +82,13 @@ function showDamaged(file) {
 // The canvas covers the visible screen (its CSS says how); its pixels follow its own box, not
 // the window's, which differs while a phone browser's toolbar shows. Setting a canvas's size
 // clears it, so the app draws the whole of it again.
-function resize() {
+function canvasSize() {
   const ratio = window.devicePixelRatio || 1;
   const box = canvas.getBoundingClientRect();
-  const w = Math.max(1, Math.round(box.width * ratio));
-  const h = Math.max(1, Math.round(box.height * ratio));
+  return [Math.max(1, Math.round(box.width * ratio)), Math.max(1, Math.round(box.height * ratio))];
+}
+function resize() {
+  const [w, h] = canvasSize();
   if (canvas.width === w && canvas.height === h) return;
   canvas.width = w;
   canvas.height = h;
@@ -93,13 +97,29 @@ function resize() {
 }
 
 // A pressed answer is its picture multiplied by a colour; the browser draws SVG sharp at any size.
-// A picture at 0, 0, w x h: the whole image, or a frame's part of its animation's sheet.
+// A picture at 0, 0, w x h: the whole image, a frame's part of its animation's sheet, or a kept
+// raster (of the part of the picture the canvas showed: `raster` says where it lies in the whole).
 function drawPicture(g, pic, w, h) {
-  const c = pic.cell;
+  const c = pic.cell, r = pic.raster;
   if (c) g.drawImage(pic.img, c.x, c.y, c.w, c.h, 0, 0, w, h);
+  else if (r) g.drawImage(pic.img, (r.x * w) / r.w, (r.y * h) / r.h, (pic.img.width * w) / r.w, (pic.img.height * h) / r.h);
   else g.drawImage(pic.img, 0, 0, w, h);
 }
-const decoded = (pic) => pic && pic.img.complete && pic.img.naturalWidth > 0;
+const decoded = (pic) => pic && (pic.raster || (pic.img.complete && pic.img.naturalWidth > 0));
+
+// A kept raster is the picture at the size the canvas shows it: where it is that size still, it
+// is copied to the nearest whole pixel rather than scaled by a hair (which costs the browser a
+// filtered draw of every pixel of it).
+function placeRaster(pic, x, y, w, h, alpha) {
+  const m = ctx.getTransform(), r = pic.raster;
+  if (m.b !== 0 || m.c !== 0 || Math.abs(m.a * w - r.w) > 1 || Math.abs(m.d * h - r.h) > 1) return false;
+  ctx.save();
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.globalAlpha = alpha;
+  ctx.drawImage(pic.img, Math.round(m.a * x + m.e) + r.x, Math.round(m.d * y + m.f) + r.y);
+  ctx.restore();
+  return true;
+}
 
 function tintedImage(pic, key, tint, w, h) {
   const id = `${key}#${tint}#${w}#${h}`;
@@ -217,6 +237,11 @@ window.SelvarinWeb = {
     const key = `${name}_${frame}`;
     const pic = images.get(key);
     if (!decoded(pic)) return;
+    if (!drawnAt.has(name) && FIRST.includes(name)) {
+      const m = ctx.getTransform();
+      drawnAt.set(name, { x: Math.round(m.a * x + m.e), y: Math.round(m.d * y + m.f), w: Math.round(m.a * w), h: Math.round(m.d * h) });
+    }
+    if (pic.raster && !flipX && !flipY && (tint & 0xFFFFFF) === 0xFFFFFF && placeRaster(pic, x, y, w, h, alpha)) return;
     ctx.save();
     ctx.globalAlpha = alpha;
     ctx.translate(flipX ? x + w : x, flipY ? y + h : y);
@@ -617,18 +642,49 @@ let loadingNow = 0;
 // once the main thread has been idle on it (or a touch or a key came).
 let stage = "first";
 
-function queuePictures() {
+// The queue of every picture and the texts; the first screen's pictures whose rasters are kept
+// come from those at once, beside it (and join it should one fail to decode).
+function queuePictures(kept) {
   const order = [...FIRST, CONTENT, ...THEN];
   const known = [...manifest.sprites.map((s) => s.name), CONTENT].sort((a, b) => {
     const i = order.indexOf(a), j = order.indexOf(b);
     return (i < 0 ? order.length : i) - (j < 0 ? order.length : j);
   });
+  const rasters = [];
   for (const name of known) {
     const frames = name === CONTENT ? 0 : manifest.sprites.find((s) => s.name === name).frames;
     pictures.set(name, { frames, state: "queued" });
-    queue.push(name);
+    if (FIRST.includes(name) && kept.files.has(`${name}_0`)) rasters.push(name);
+    else queue.push(name);
   }
+  if (rasters.length) fromKept(rasters, kept);
   pump();
+}
+
+// The kept rasters are taken whole or not at all: should one of them not decode, the entry is
+// let go and all of its pictures take the SVG's path, so that this visit keeps them anew.
+function fromKept(names, kept) {
+  for (const name of names) pictures.get(name).state = "loading";
+  Promise.all(names.map((name) => decodeRaster(name, kept))).then((decodedFrames) => {
+    const whole = decodedFrames.every(Boolean);
+    names.forEach((name, k) => {
+      if (whole) {
+        decodedFrames[k].forEach((pic, f) => images.set(`${name}_${f}`, pic));
+        fromRaster.add(name);
+      } else {
+        for (const pic of decodedFrames[k] || []) pic.img.close();
+      }
+      pictures.get(name).state = whole ? "ready" : "queued";
+    });
+    if (!whole) {
+      kept.drop();
+      queue.unshift(...names);
+    }
+    progress();
+    whenFirstIn();
+    wakeApp();
+    pump();
+  });
 }
 
 const asked = new Set();  // pictures a frame has asked for
@@ -701,8 +757,10 @@ function startRest() {
   if (stage === "rest" || stage === "first") return;
   stage = "rest";
   handTexts();
+  svgsForRasters();
   pump();
   registerWorker();
+  keepRasters().catch(() => {}).then(() => performance.mark("selvarin-rasters-kept"));  // for the browser tests
 }
 
 // The frames of an animation come in one file, one SVG after another, checked before an image
@@ -742,6 +800,109 @@ async function pictureSource(name, frames) {
   return { url: URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })), cells };
 }
 
+// --- the first screen's pictures kept as drawn ------------------------------------------------
+// What a visit with everything at hand waits for most is the browser making the first screen's
+// SVG pictures (parsing each into a document of its own, then rasterising it at its size), all
+// of it on the main thread. So once the menu has stood idle, each of those pictures is drawn
+// once more at the size this canvas drew it and kept as a PNG, all of them in one entry of the
+// site's Cache Storage; a later visit with a canvas of the same size reads that entry at once and
+// decodes the PNGs (off the main thread) while the code compiles. The rasters are the app's own
+// pictures, never anything of the user's. The entry's key holds the hash of every SVG they were
+// drawn from and of the code that drew them: a changed picture or app finds no entry, a damaged
+// one (a PNG that fails its own checksums) is dropped, and either way the pictures take the SVG's
+// path (fetched and checked against their hashes as ever). Once the menu stands idle again, the
+// SVGs replace the rasters, so a later change of size draws them sharp.
+const RASTERS = "selvarin-raster";  // the worker keeps this cache over its deploys (sw.js)
+const drawnAt = new Map();  // first-screen picture -> its box in canvas pixels, as first drawn
+const fromRaster = new Set();  // pictures of this visit that came from their rasters
+
+function rasterKey([w, h] = canvasSize()) {
+  const v = manifest.versions;
+  const sources = FIRST.map((name) => v[`sprites/${name}_0.svg`] || v[`sprites/${name}.svgs`]).join("");
+  return `raster/first.png?canvas=${w}x${h}&app=${v["selvarin.wasm"]}${v["app.js"]}&svg=${sources}`;
+}
+
+function openRasters() {
+  const usable = globalThis.caches && globalThis.OffscreenCanvas && globalThis.createImageBitmap;
+  return usable ? (window.selvarinRasters || caches.open(RASTERS)).catch(() => null) : Promise.resolve(null);
+}
+
+// The kept rasters: "name_frame" -> its PNG, or an empty map (no entry for this canvas and this
+// deploy, or one that is not whole).
+async function readRasters() {
+  const none = { files: new Map(), drop: () => {} };
+  const cache = await openRasters();
+  if (!cache) return none;
+  const key = rasterKey();
+  const drop = () => cache.delete(key).catch(() => {});
+  try {
+    const hit = await cache.match(key);
+    if (!hit) return none;
+    const parts = JSON.parse(hit.headers.get("x-selvarin-parts"));
+    const blob = await hit.blob();
+    const files = new Map();
+    let at = 0;
+    for (const [name, length, type, w, h, x, y] of parts) {
+      files.set(name, { file: blob.slice(at, at + length, type), raster: { w, h, x, y } });
+      at += length;
+    }
+    if (at !== blob.size) throw new Error("not whole");
+    return { files, drop };
+  } catch {
+    await drop();
+    return none;
+  }
+}
+
+// Every frame of a first-screen picture decoded from its rasters, or null (a frame not kept, or
+// one that does not decode: a PNG carries a checksum of each of its parts and of its pixels, and
+// the browser refuses one that fails them; tried: a byte changed anywhere, or the file cut short).
+async function decodeRaster(name, kept) {
+  const frames = pictures.get(name).frames;
+  const files = Array.from({ length: frames }, (_, f) => kept.files.get(`${name}_${f}`));
+  if (files.some((file) => !file)) return null;
+  const bitmaps = await Promise.all(files.map(({ file }) => createImageBitmap(file)).map((b) => b.catch(() => null)));
+  if (bitmaps.every(Boolean)) return bitmaps.map((img, f) => ({ img, cell: null, raster: files[f].raster }));
+  for (const bitmap of bitmaps) bitmap?.close();
+  return null;
+}
+
+// On a visit that drew the first screen from its SVGs: each picture drawn once more at the size
+// it was drawn, one an idle moment, and all kept together in place of what the cache held. Of a
+// picture larger than the canvas (a background, which reaches out to the bars of wider screens)
+// only the part the canvas showed is kept.
+async function keepRasters() {
+  if (fromRaster.size > 0 || damagedFile) return;
+  const cache = await openRasters();
+  if (!cache) return;
+  const key = rasterKey();
+  const parts = [], files = [];
+  for (const name of FIRST.filter((n) => drawnAt.has(n))) {
+    const at = drawnAt.get(name);
+    const x = Math.max(0, -at.x), y = Math.max(0, -at.y);
+    const w = Math.min(at.w, canvas.width - at.x) - x, h = Math.min(at.h, canvas.height - at.y) - y;
+    if (w <= 0 || h <= 0) continue;
+    for (let f = 0; f < pictures.get(name).frames; f++) {
+      await idle();
+      const pic = images.get(`${name}_${f}`);
+      if (!decoded(pic) || pic.raster) return;
+      const raster = new OffscreenCanvas(w, h);
+      const g = raster.getContext("2d");
+      g.translate(-x, -y);
+      drawPicture(g, pic, at.w, at.h);
+      // PNG: lossless, and decoded faster than a lossless WebP (tried), though larger.
+      const file = await raster.convertToBlob({ type: "image/png" });
+      const bytes = await file.arrayBuffer();
+      parts.push([`${name}_${f}`, bytes.byteLength, file.type, at.w, at.h, x, y]);
+      files.push(bytes);
+    }
+  }
+  if (rasterKey() !== key) return;  // the canvas changed its size meanwhile
+  for (const old of await cache.keys()) await cache.delete(old);
+  await cache.put(key, new Response(new Blob(files), {
+    headers: { "content-type": "application/octet-stream", "x-selvarin-parts": JSON.stringify(parts) } }));
+}
+
 // One item of the queue: fetched, and made ready by `ready` (which may throw).
 async function loadItem(name, ready) {
   const p = pictures.get(name);
@@ -774,11 +935,25 @@ function loadPicture(name) {
       const img = new Image();
       img.src = url;
       await img.decode();
-      cells.forEach((cell, f) => images.set(`${name}_${f}`, { img, cell }));
+      cells.forEach((cell, f) => {
+        const was = images.get(`${name}_${f}`);
+        images.set(`${name}_${f}`, { img, cell });
+        if (was && was.raster) was.img.close();
+      });
     };
-    if (FIRST.includes(name) || asked.has(name)) await decode();
+    if ((FIRST.includes(name) && !fromRaster.has(name)) || asked.has(name)) await decode();
     else await new Promise((ok, fail) => inIdle(name, () => decode().then(ok, fail)));
   });
+}
+
+// Once the menu stands idle: the SVGs of the pictures that came from their rasters are fetched
+// and decoded in idle moments, after the other screens' pictures, and replace them.
+function svgsForRasters() {
+  for (const name of fromRaster) {
+    if (pictures.get(name).state !== "ready") continue;
+    pictures.get(name).state = "queued";
+    queue.push(name);
+  }
 }
 
 // Every content file, fetched while the splash plays and handed to the app together once the
@@ -881,14 +1056,19 @@ async function boot() {
   startItems = fonts.length + 1 + FIRST.length;
   firstIn = new Promise((ok) => { firstInDone = ok; });
   startWasm();
-  queuePictures();
-  await Promise.all([arrived, ...fonts.map(loadFont)]);
+  const fontsIn = Promise.all(fonts.map(loadFont));
+  queuePictures(await readRasters());
+  await Promise.all([arrived, fontsIn]);
   await runtime;
+  if (damagedFile) return;
+  // The app is made while the first screen's pictures may still be coming; it draws nothing and
+  // its clock does not run before its first tick.
+  resize();
+  Module._sel_start();
   await firstIn;
   if (damagedFile) return;
   resize();
   wireInput();
-  Module._sel_start();
   stage = "splash";
   pump();
   performance.mark("selvarin-started");  // for scripts/measure

@@ -43,7 +43,11 @@ async function sha256(response) {
 
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
-    for (const key of await caches.keys()) if (key.startsWith("selvarin-") && key !== CACHE) await caches.delete(key);
+    // The page's rasters of its first screen (web/app.js) are named by what they were drawn from, so
+    // they outlive a deploy; the page lets go of those no deploy draws any more.
+    for (const key of await caches.keys()) {
+      if (key.startsWith("selvarin-") && key !== CACHE && key !== "selvarin-raster") await caches.delete(key);
+    }
     await self.clients.claim();
   })());
 });

@@ -29,6 +29,6 @@ endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DMANIFEST=${SOURCE_DIR}/assets/manifest.txt -P ${reader}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE error)
-if(NOT status EQUAL 0 OR NOT out MATCHES "fonts=Big\\|NotoSans-Bold.ttf\\|96;" OR NOT out MATCHES "spr_splash_29.svg")
+if(NOT status EQUAL 0 OR NOT out MATCHES "fonts=Big\\|NotoSans-Bold.ttf\\|96;" OR NOT out MATCHES "spr_splash_14.svg")
   message(SEND_ERROR "the app's manifest does not read: ${status} ${out} ${error}")
 endif()

@@ -25,7 +25,7 @@ testing::AssertionResult Contains(const std::string& text, const std::string& pa
   return testing::AssertionFailure() << '"' << text << "\" does not contain \"" << part << '"';
 }
 
-// The splash ends by itself after about 82 frames and shows the menu.
+// The splash ends by itself after 30 frames and shows the menu.
 constexpr const char* kToMenu = "wait 90\n";
 
 class ScriptTest : public ::testing::Test {

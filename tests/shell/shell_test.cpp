@@ -87,7 +87,7 @@ TEST(Splash, EndsAfterItsLastImageHasShownTwoFramesAndIgnoresTouch) {
   EXPECT_EQ(s.rt.currentScreen(), "r_splash");
   s.frame();
   EXPECT_EQ(s.rt.currentScreen(), "menu");
-  EXPECT_GE(frames, 60) << "the splash should last a second or more";
+  EXPECT_GE(frames, 30) << "the splash should last half a second or more";
   EXPECT_LE(frames, 120);
 }
 

@@ -12,8 +12,10 @@
 // Beside it, the moment the page holds an accessible "MBTI" button (what a screen reader finds),
 // and the browser's largest contentful paint with the element it chose. The static page has the
 // menu's background, its texts and its 7 buttons in the same fonts, at the app's places.
-// Usage: node first_seconds.mjs SITE_DIR [RUNS] (SELVARIN_VISITS=first,returning,offline: which visits;
-// SELVARIN_TRACE=1: every frame's time and how far it is from the finished menu)
+// Usage: node first_seconds.mjs SITE_DIR [RUNS] [--trace DIR] (SELVARIN_VISITS=first,returning,offline:
+// which visits; SELVARIN_TRACE=1: every frame's time and how far it is from the finished menu;
+// --trace DIR: a DevTools trace of each of the app's visits into DIR, from the navigation to the
+// finished menu, for the DevTools' performance panel)
 import { launchChromium, PHONE, slowPhone } from "./site.mjs";
 import { spawn } from "node:child_process";
 import { cp, mkdtemp, rm, writeFile } from "node:fs/promises";
@@ -23,8 +25,11 @@ import { fileURLToPath } from "node:url";
 import { inflateSync } from "node:zlib";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const root = resolve(process.argv[2] || join(here, "../../build-web/site"));
-const runs = Number(process.argv[3] || 3);
+const args = process.argv.slice(2);
+const traceAt = args.indexOf("--trace");
+const traceDir = traceAt >= 0 ? resolve(args.splice(traceAt, 2)[1]) : null;
+const root = resolve(args[0] || join(here, "../../build-web/site"));
+const runs = Number(args[1] || 3);
 const trace = !!process.env.SELVARIN_TRACE;
 
 // A frame matches the reference when fewer than this share of its pixels differ from it by more
@@ -33,6 +38,13 @@ const trace = !!process.env.SELVARIN_TRACE;
 const SHARE = 0.02, CHANNEL = 40;
 
 const phone = PHONE;
+// What a trace records: the timeline's own categories, V8's (the WebAssembly's compilation among
+// them), the page's marks and the decoding of pictures.
+const TRACED = ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame",
+                "toplevel", "v8", "v8.wasm", "disabled-by-default-v8.wasm.detailed", "blink", "blink.user_timing", "loading",
+                "disabled-by-default-devtools.timeline.picture", "cc", "gpu", "ServiceWorker", "navigation",
+                "disabled-by-default-v8.cpu_profiler"];
+let traced = 0;
 // --- the server: a copy of the site with the static page beside it, served by tools/web/serve.py
 // (PORT 0: one the system picks). "The network off" is this server stopped: nothing answers.
 async function serve(dir, port = 0) {
@@ -154,10 +166,11 @@ async function prime(context, url, isApp) {
   const page = await context.newPage();
   await page.goto(url);
   if (isApp) {
-    // Installed (every file kept) and serving this page.
+    // Installed (every file kept) and serving this page, and the first screen's rasters kept.
     for (let k = 0; ; k++) {
       if (await page.evaluate(async () => (await navigator.serviceWorker.getRegistration())?.active?.state === "activated" &&
-                                          !!navigator.serviceWorker.controller)) break;
+                                          !!navigator.serviceWorker.controller &&
+                                          performance.getEntriesByName("selvarin-rasters-kept").length > 0)) break;
       if (k > 600) throw new Error(`${url}: the service worker was not installed in a minute`);
       await page.waitForTimeout(100);
     }
@@ -189,11 +202,15 @@ async function visit(browser, kind, url, isApp) {
     cdp.send("Page.screencastFrameAck", { sessionId: f.sessionId }).catch(() => {});
   });
   await cdp.send("Page.startScreencast", { format: "png", maxWidth: phone.viewport.width, maxHeight: phone.viewport.height });
+  const tracePath = traceDir && isApp ? join(traceDir, `${kind}-${++traced}.json`) : null;
+  if (tracePath) await browser.startTracing(page, { path: tracePath, categories: TRACED });
   await page.goto(url, { waitUntil: "commit", timeout: 60000 });
   await page.waitForFunction(isApp ? appDone : peerDone, null, { timeout: 60000, polling: 250 });
+  if (tracePath) await browser.stopTracing();
   await page.waitForTimeout(1200);  // the finished menu, and a frame of it
   const origin = await page.evaluate(() => performance.timeOrigin);
-  const noted = await page.evaluate(() => window.firstSeconds);
+  const noted = await page.evaluate(() => ({ ...window.firstSeconds,
+    marks: performance.getEntriesByType("mark").map((m) => `${m.name}:${Math.round(m.startTime)}`).join(" ") }));
   await cdp.send("Page.stopScreencast");
   await context.close();
   if (kind === "offline") site = await serve(work, site.port);
@@ -206,6 +223,7 @@ async function visit(browser, kind, url, isApp) {
   const shares = decoded.map((f) => differingShare(f.image, reference));
   while (first > 0 && shares[first - 1] < SHARE) first--;
   if (trace) {
+    if (isApp) console.log(kind, "app's marks", noted.marks);
     console.log(kind, isApp ? "app" : "peer", decoded.map((f, k) => `${Math.round(f.at)}:${(shares[k] * 100).toFixed(1)}%`).join(" "));
     if (process.env.SELVARIN_FRAMES) {
       for (const [k, f] of frames.entries()) {

@@ -26,9 +26,11 @@ async function busy(url, ready) {
   await page.goto(url);
   await ready(page);
   await page.waitForTimeout(2500);  // the splash has gone, the menu stands
-  // Idle is after the pictures a user meets later have come in the background.
+  // Idle is after the pictures a user meets later have come in the background, and after the
+  // first screen's rasters have been kept (once, on a visit that drew it from its SVGs).
   await page.waitForFunction(() => typeof pictures === "undefined" ||
-                                   [...pictures.values()].every((p) => p.state === "ready"), null, { timeout: 60000 });
+                                   ([...pictures.values()].every((p) => p.state === "ready") &&
+                                    performance.getEntriesByName("selvarin-rasters-kept").length > 0), null, { timeout: 60000 });
   // At rest: nothing asked of the network for two seconds.
   for (let k = 0; k < 300 && (inFlight > 0 || Date.now() - lastRequest < 2000); k++) await page.waitForTimeout(100);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });

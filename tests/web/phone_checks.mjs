@@ -220,6 +220,10 @@ async function open(options, before = null, prepare = async () => {}) {
 // and nothing of a later screen is asked for before the menu is on screen -----------------------
 {
   const { context, page } = await open({ serviceWorkers: "block" });
+  // The page marks the menu at the tick after the one that went to it: a frame after the app
+  // says "menu".
+  await page.waitForFunction(() => performance.getEntriesByName("selvarin-menu").length > 0, null, { timeout: 5000 })
+    .catch(() => {});
   const seen = await page.evaluate(() => ({
     started: performance.getEntriesByName("selvarin-started")[0]?.startTime,
     menu: performance.getEntriesByName("selvarin-menu")[0]?.startTime,
@@ -234,6 +238,73 @@ async function open(options, before = null, prepare = async () => {}) {
   if (late.length) fail(`the app started before the first screen's ${late.join(", ")} came`);
   const early = seen.sprites.filter((s) => !firstScreen.test(s.file) && s.asked < seen.menu).map((s) => s.file);
   if (early.length) fail(`asked for before the menu was on screen: ${early.join(", ")}`);
+  await context.close();
+}
+
+// --- the first screen's rasters: a later visit starts from those the first one kept, which are
+// its pictures pixel for pixel; a damaged entry is let go, that visit uses the SVGs and keeps them
+// again ---------------------------------------------------------------------------------------------
+{
+  const context = await browser.newContext({ ...phone, serviceWorkers: "block" });
+  const visit = async () => {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.selvarinReady && Module.ccall("sel_query", "string", ["string"], ["screen"]) === "menu" &&
+      performance.getEntriesByName("selvarin-rasters-kept").length > 0, null, { timeout: 30000 })
+      .catch(() => fail("a visit never reached the menu with its rasters kept"));
+    const seen = await page.evaluate(() => {
+      const started = performance.getEntriesByName("selvarin-started")[0].startTime;
+      return { rasters: fromRaster.size, svgs: performance.getEntriesByType("resource")
+        .filter((r) => r.name.includes("/sprites/") && r.startTime < started).length };
+    });
+    return { page, seen };
+  };
+  const first = await visit();
+  if (first.seen.rasters !== 0 || first.seen.svgs < 12) fail(`a first visit drew from rasters: ${JSON.stringify(first.seen)}`);
+  await first.page.close();
+
+  const second = await visit();
+  if (second.seen.rasters !== 12 || second.seen.svgs !== 0) {
+    fail(`a second visit did not start from the 12 pictures' rasters alone: ${JSON.stringify(second.seen)}`);
+  }
+  // Once the SVGs have replaced them, each kept raster is compared with its SVG drawn at its size.
+  await second.page.waitForFunction(() => [...images.values()].every((p) => !p.raster), null, { timeout: 30000 })
+    .catch(() => fail("the SVGs never replaced the rasters"));
+  const worst = await second.page.evaluate(async () => {
+    const hit = await (await caches.open("selvarin-raster")).match(rasterKey());
+    const blob = await hit.blob();
+    let at = 0, worst = { name: "", off: 0 };
+    for (const [name, length, type, w, h, x, y] of JSON.parse(hit.headers.get("x-selvarin-parts"))) {
+      const bitmap = await createImageBitmap(blob.slice(at, at + length, type));
+      at += length;
+      const pixels = (draw) => {
+        const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+        draw(c.getContext("2d"));
+        return c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      };
+      const kept = pixels((g) => g.drawImage(bitmap, 0, 0));
+      const drawn = pixels((g) => { g.translate(-x, -y); drawPicture(g, images.get(name), w, h); });
+      let off = 0;
+      for (let k = 0; k < kept.length; k++) off = Math.max(off, Math.abs(kept[k] - drawn[k]));
+      if (off >= worst.off) worst = { name, off };
+    }
+    return worst;
+  });
+  if (worst.off > 2) fail(`the kept raster of ${worst.name} is not its picture (a channel off by ${worst.off})`);
+  // A byte of the entry changed: the next visit passes over it and keeps the pictures anew.
+  await second.page.evaluate(async () => {
+    const cache = await caches.open("selvarin-raster");
+    const hit = await cache.match(rasterKey());
+    const bytes = new Uint8Array(await hit.arrayBuffer());
+    bytes[bytes.length >> 1] ^= 0x40;
+    await cache.put(rasterKey(), new Response(bytes, { headers: hit.headers }));
+  });
+  await second.page.close();
+  const third = await visit();
+  if (third.seen.rasters !== 0 || third.seen.svgs < 12) fail(`a damaged raster entry was drawn from: ${JSON.stringify(third.seen)}`);
+  await third.page.close();
+  const fourth = await visit();
+  if (fourth.seen.rasters !== 12) fail("after a damaged entry the rasters were not kept again");
   await context.close();
 }
 
@@ -279,7 +350,8 @@ async function open(options, before = null, prepare = async () => {}) {
 console.log("phone checks: installable (icons 192 and 512 px, no installability errors); the bars of a 20:9 " +
             "screen show the background; no test ad; history.back() is the app's Back and leaves from the menu; " +
             "a tap lands in a short viewport; a tap before the texts came waited for them; the first screen's " +
-            "pictures came before the start and nothing else before the menu; an update is taken " +
+            "pictures came before the start and nothing else before the menu; a later visit starts from the first " +
+            "screen's kept rasters, which are its pictures, and passes over a damaged entry; an update is taken " +
             "within two visits and opens offline; a damaged picture or font is named, not shown");
 await browser.close();
 server.close();

@@ -917,13 +917,23 @@ def draw_word(svg, frame):
                    stroke_width=12, stroke_linecap="round")
 
 
-# The splash's animation is timed in 40 steps; the manifest says how many frames show it (each
-# for two of the app's frames), and each frame is drawn at its place on that timeline.
+# The splash's animation is timed in 40 steps and drawn as a motion of 30 pictures spread evenly
+# over them. The manifest says how many frames the splash shows (each for two of the app's
+# frames): fewer than 30 take every second (third, ...) picture of that motion, counted back
+# from its last, so the splash is shorter but moves the same way and ends on the finished logo.
 SPLASH_STEPS = 40
+SPLASH_MOTION = 30
 
 
 def splash_frames():
     return manifest_sprites()["spr_splash"][0]
+
+
+def splash_step(frame):
+    frames = splash_frames()
+    every = max(1, SPLASH_MOTION // frames)
+    picture = max(0, SPLASH_MOTION - 1 - (frames - 1 - frame) * every)
+    return picture * (SPLASH_STEPS - 1) / (SPLASH_MOTION - 1)
 
 
 def splash_frame(frame):
@@ -1487,7 +1497,7 @@ DRAWN = {
     "bg_pages": lambda w, h, f: bg_pages(),
     "bg_info": lambda w, h, f: bg_info(),
     "bg_browser": lambda w, h, f: bg_browser(),
-    "spr_splash": lambda w, h, f: splash_frame(f * (SPLASH_STEPS - 1) / (splash_frames() - 1)),
+    "spr_splash": lambda w, h, f: splash_frame(splash_step(f)),
     "spr_btn_mbti": lambda w, h, f: plain_button(w, h, TEAL),
     "spr_btn_pplus": lambda w, h, f: plain_button(w, h, CORAL),
     "spr_btn_kokology": lambda w, h, f: plain_button(w, h, VIOLET),
