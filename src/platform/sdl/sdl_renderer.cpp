@@ -154,20 +154,25 @@ void SdlRenderer::render(const DrawList& list, int w, int h, const SDL_Rect* are
 // is kept as it was drawn the first time (read back from the output, so the very same pixels)
 // with the commands that touched it, and copied from then on, one copy of rows in place of the
 // background's copy and every blend over it, as long as the same commands touch the same area.
-// Only with one animated picture among them, the output's layout known, not in a band.
+// Only with one animated picture among them, the output's layout known, not in a band, and for
+// a small area: a whole screen drawn again (a screen's first picture) is not read back and kept.
 std::string SdlRenderer::compositeKey(const DrawList& list, const SDL_Rect& area, std::vector<DrawCmd>& touching) const {
   touching.clear();
   if (outputFormat_ == SDL_PIXELFORMAT_UNKNOWN || bandTop_ != 0 || keepNothing_ || list.empty()) return {};
+  if (static_cast<long>(area.w) * area.h * 8 > static_cast<long>(outW_) * outH_) return {};
   const SpriteCmd* animated = nullptr;
-  for (const DrawCmd& c : list) {
+  std::vector<std::size_t> at;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const DrawCmd& c = list[k];
     if (!touches(pixelBox(inkBox(c, fonts_)), area)) continue;
     if (c.kind == DrawCmd::Kind::Sprite && c.sprite.sprite->frames > 1) {
       if (animated) return {};
       animated = &c.sprite;
     }
-    touching.push_back(c);
+    at.push_back(k);
   }
   if (!animated) return {};
+  for (const std::size_t k : at) touching.push_back(list[k]);  // copied only where they will be kept or compared
   const int frame = ((animated->frame % animated->sprite->frames) + animated->sprite->frames) % animated->sprite->frames;
   return "composite@" + std::to_string(area.x) + ',' + std::to_string(area.y) + ',' + std::to_string(area.w) + 'x' +
          std::to_string(area.h) + '|' + std::string(animated->sprite->name) + '#' + std::to_string(frame);
