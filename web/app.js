@@ -664,27 +664,22 @@ function queuePictures(kept) {
 // The kept rasters are taken whole or not at all: should one of them not decode, the entry is
 // let go and all of its pictures take the SVG's path, so that this visit keeps them anew.
 function fromKept(names, kept) {
-  for (const name of names) pictures.get(name).state = "loading";
-  Promise.all(names.map((name) => decodeRaster(name, kept))).then((decodedFrames) => {
-    const whole = decodedFrames.every(Boolean);
-    names.forEach((name, k) => {
-      if (whole) {
-        decodedFrames[k].forEach((pic, f) => images.set(`${name}_${f}`, pic));
-        fromRaster.add(name);
-      } else {
-        for (const pic of decodedFrames[k] || []) pic.img.close();
-      }
-      pictures.get(name).state = whole ? "ready" : "queued";
-    });
-    if (!whole) {
-      kept.drop();
-      queue.unshift(...names);
+  const decodedFrames = names.map((name) => fromRasters(name, kept));
+  const whole = decodedFrames.every(Boolean);
+  names.forEach((name, k) => {
+    if (whole) {
+      decodedFrames[k].forEach((pic, f) => images.set(`${name}_${f}`, pic));
+      fromRaster.add(name);
     }
-    progress();
-    whenFirstIn();
-    wakeApp();
-    pump();
+    pictures.get(name).state = whole ? "ready" : "queued";
   });
+  if (!whole) {
+    kept.close();
+    kept.drop();
+    queue.unshift(...names);
+  }
+  progress();
+  whenFirstIn();
 }
 
 const asked = new Set();  // pictures a frame has asked for
@@ -805,13 +800,15 @@ async function pictureSource(name, frames) {
 // SVG pictures (parsing each into a document of its own, then rasterising it at its size), all
 // of it on the main thread. So once the menu has stood idle, each of those pictures is drawn
 // once more at the size this canvas drew it and kept as a PNG, all of them in one entry of the
-// site's Cache Storage; a later visit with a canvas of the same size reads that entry at once and
-// decodes the PNGs (off the main thread) while the code compiles. The rasters are the app's own
-// pictures, never anything of the user's. The entry's key holds the hash of every SVG they were
-// drawn from and of the code that drew them: a changed picture or app finds no entry, a damaged
-// one (a PNG that fails its own checksums) is dropped, and either way the pictures take the SVG's
-// path (fetched and checked against their hashes as ever). Once the menu stands idle again, the
-// SVGs replace the rasters, so a later change of size draws them sharp.
+// site's Cache Storage; on a later visit a worker of the page's head reads that entry and decodes
+// the PNGs from the first moment on, off the main thread, while the code comes and compiles, and
+// hands the bitmaps over. The rasters are the app's own pictures, never anything of the user's.
+// The entry's key holds the canvas's size and the hash of every SVG they were drawn from and of
+// the code that drew them: another size, picture or app is not this entry (the worker decodes it
+// all the same, since the page's head does not know the key; the bitmaps are let go at once), a
+// damaged one (a PNG that fails its own checksums) is dropped, and either way the pictures take
+// the SVG's path (fetched and checked against their hashes as ever). Once the menu stands idle
+// again, the SVGs replace the rasters, so a later change of size draws them sharp.
 const RASTERS = "selvarin-raster";  // the worker keeps this cache over its deploys (sw.js)
 const drawnAt = new Map();  // first-screen picture -> its box in canvas pixels, as first drawn
 const fromRaster = new Set();  // pictures of this visit that came from their rasters
@@ -824,47 +821,42 @@ function rasterKey([w, h] = canvasSize()) {
 
 function openRasters() {
   const usable = globalThis.caches && globalThis.OffscreenCanvas && globalThis.createImageBitmap;
-  return usable ? (window.selvarinRasters || caches.open(RASTERS)).catch(() => null) : Promise.resolve(null);
+  return usable ? caches.open(RASTERS).catch(() => null) : Promise.resolve(null);
 }
 
-// The kept rasters: "name_frame" -> its PNG, or an empty map (no entry for this canvas and this
-// deploy, or one that is not whole).
+// The kept rasters: "name_frame" -> its bitmap and where it lies in its picture, or an empty map
+// (no entry, or one of another canvas or deploy, which this visit replaces). The page's worker
+// has read and decoded them (index.html); a part that did not decode has no bitmap.
 async function readRasters() {
-  const none = { files: new Map(), drop: () => {} };
-  const cache = await openRasters();
-  if (!cache) return none;
-  const key = rasterKey();
-  const drop = () => cache.delete(key).catch(() => {});
-  try {
-    const hit = await cache.match(key);
-    if (!hit) return none;
-    const parts = JSON.parse(hit.headers.get("x-selvarin-parts"));
-    const blob = await hit.blob();
-    const files = new Map();
-    let at = 0;
-    for (const [name, length, type, w, h, x, y] of parts) {
-      files.set(name, { file: blob.slice(at, at + length, type), raster: { w, h, x, y } });
-      at += length;
-    }
-    if (at !== blob.size) throw new Error("not whole");
-    return { files, drop };
-  } catch {
+  const none = { files: new Map(), drop: () => {}, close: () => {} };
+  const kept = await window.selvarinKept;
+  if (!kept) return none;
+  const close = () => { for (const bitmap of kept.bitmaps) bitmap?.close(); };
+  const cache = kept.url === new URL(rasterKey(), location.href).href && await openRasters();
+  if (!cache) {
+    close();
+    return none;
+  }
+  const drop = () => cache.delete(kept.url).catch(() => {});
+  if (!kept.whole) {
+    close();
     await drop();
     return none;
   }
+  const files = new Map();
+  kept.parts.forEach(([name, , , w, h, x, y], k) => {
+    files.set(name, { bitmap: kept.bitmaps[k], raster: { w, h, x, y } });
+  });
+  return { files, drop, close };
 }
 
-// Every frame of a first-screen picture decoded from its rasters, or null (a frame not kept, or
-// one that does not decode: a PNG carries a checksum of each of its parts and of its pixels, and
-// the browser refuses one that fails them; tried: a byte changed anywhere, or the file cut short).
-async function decodeRaster(name, kept) {
-  const frames = pictures.get(name).frames;
-  const files = Array.from({ length: frames }, (_, f) => kept.files.get(`${name}_${f}`));
-  if (files.some((file) => !file)) return null;
-  const bitmaps = await Promise.all(files.map(({ file }) => createImageBitmap(file)).map((b) => b.catch(() => null)));
-  if (bitmaps.every(Boolean)) return bitmaps.map((img, f) => ({ img, cell: null, raster: files[f].raster }));
-  for (const bitmap of bitmaps) bitmap?.close();
-  return null;
+// Every frame of a first-screen picture from its rasters, or null: a frame not kept, or one that
+// did not decode (a PNG carries a checksum of each of its parts and of its pixels, and the browser
+// refuses one that fails them; tried: a byte changed anywhere, or the file cut short).
+function fromRasters(name, kept) {
+  const files = Array.from({ length: pictures.get(name).frames }, (_, f) => kept.files.get(`${name}_${f}`));
+  if (!files.every((file) => file && file.bitmap)) return null;
+  return files.map(({ bitmap, raster }) => ({ img: bitmap, cell: null, raster }));
 }
 
 // On a visit that drew the first screen from its SVGs: each picture drawn once more at the size
@@ -1018,8 +1010,8 @@ const family = (url) => "selvarin-" + url.replace(/^.*\//, "").replace(/\.ttf$/,
 
 // The WebAssembly is fetched at once beside the script that runs it, and compiled as it arrives
 // (from the worker's cache on a later visit, where the browser keeps the compiled code beside
-// it); its bytes are checked as well (a damaged one stops the start). The script is checked
-// before it runs.
+// it), before the script has come to ask for it; its bytes are checked as well (a damaged one
+// stops the start). The script is checked before it runs.
 let arrived = null;  // the WebAssembly's bytes are all here (it may still be compiling)
 let runtime = null;  // the WebAssembly runs
 function startWasm() {
@@ -1027,10 +1019,10 @@ function startWasm() {
   arrived = wasm.then((r) => r.clone().arrayBuffer())
     .then((bytes) => verified("selvarin.wasm", bytes))
     .then(() => progress(1), (e) => { if (e instanceof Damaged) throw e; });
+  const compiled = wasm.then((r) => WebAssembly.compileStreaming(r.clone())
+                                   .catch(() => r.arrayBuffer().then((b) => WebAssembly.compile(b))));
   Module.instantiateWasm = (imports, done) => {
-    wasm.then((r) => WebAssembly.instantiateStreaming(r.clone(), imports)
-                      .catch(() => r.arrayBuffer().then((b) => WebAssembly.instantiate(b, imports))))
-        .then((out) => done(out.instance, out.module));
+    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => done(instance, module)));
     return {};
   };
   runtime = new Promise((ok) => { Module.onRuntimeInitialized = ok; });
