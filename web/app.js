@@ -832,12 +832,12 @@ async function readRasters() {
   const kept = await window.selvarinKept;
   if (!kept) return none;
   const close = () => { for (const bitmap of kept.bitmaps) bitmap?.close(); };
-  const cache = kept.url === new URL(rasterKey(), location.href).href && await openRasters();
-  if (!cache) {
+  if (kept.url !== new URL(rasterKey(), location.href).href) {
     close();
     return none;
   }
-  const drop = () => cache.delete(kept.url).catch(() => {});
+  // The cache is opened only to let a damaged entry go: opening it is a wait the start need not have.
+  const drop = () => openRasters().then((cache) => cache && cache.delete(kept.url)).catch(() => {});
   if (!kept.whole) {
     close();
     await drop();
