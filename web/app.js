@@ -1028,7 +1028,8 @@ function startWasm() {
   runtime = new Promise((ok) => { Module.onRuntimeInitialized = ok; });
   fetchVerified("selvarin.js").then((bytes) => {
     const script = document.createElement("script");
-    script.src = URL.createObjectURL(new Blob([bytes], { type: "text/javascript" }));
+    // Its checked bytes run as they are, with no further fetch (of a blob: address) before them.
+    script.textContent = new TextDecoder().decode(bytes);
     document.body.appendChild(script);
   }, () => {});
 }
