@@ -1063,10 +1063,11 @@ async function boot() {
   resize();
   wireInput();
   stage = "splash";
-  pump();
   performance.mark("selvarin-started");  // for scripts/measure
   frameAsked = true;
   requestAnimationFrame(tick);
+  // The texts are asked for once the splash's first frame is drawn, not on its way.
+  requestAnimationFrame(() => setTimeout(pump, 0));
   showOrHide();
   window.selvarinReady = true;
   // The app draws its first frame on the next tick; until then the indication stays.
