@@ -39,11 +39,12 @@ const SHARE = 0.02, CHANNEL = 40;
 
 const phone = PHONE;
 // What a trace records: the timeline's own categories, V8's (the WebAssembly's compilation among
-// them), the page's marks and the decoding of pictures.
+// them), the page's marks and the decoding of pictures. Not the layers' pictures
+// ("disabled-by-default-devtools.timeline.picture"): recording them adds 50 to 70 ms at 4x to
+// every paint of the page, which the trace then shows as the page's own work.
 const TRACED = ["devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame",
                 "toplevel", "v8", "v8.wasm", "disabled-by-default-v8.wasm.detailed", "blink", "blink.user_timing", "loading",
-                "disabled-by-default-devtools.timeline.picture", "cc", "gpu", "ServiceWorker", "navigation",
-                "disabled-by-default-v8.cpu_profiler"];
+                "cc", "gpu", "ServiceWorker", "navigation", "disabled-by-default-v8.cpu_profiler"];
 let traced = 0;
 // --- the server: a copy of the site with the static page beside it, served by tools/web/serve.py
 // (PORT 0: one the system picks). "The network off" is this server stopped: nothing answers.
