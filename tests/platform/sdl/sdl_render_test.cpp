@@ -24,6 +24,31 @@ int luminance(std::uint32_t argb) {
   return static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
 }
 
+// A surface with a software renderer drawing into it, both let go at the end of the scope.
+struct SoftTarget {
+  SoftTarget(int w, int h, Uint32 format)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format)), renderer(SDL_CreateSoftwareRenderer(surface)) {}
+  ~SoftTarget() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+  SoftTarget(const SoftTarget&) = delete;
+  SoftTarget& operator=(const SoftTarget&) = delete;
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
+// The pixels of two surfaces of one size and layout whose colours (alpha aside) differ.
+std::size_t differingPixels(const SDL_Surface* a, const SDL_Surface* b) {
+  std::size_t differing = 0;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* ra = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+    const auto* rb = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+    for (int x = 0; x < a->w; ++x) differing += (ra[x] & 0xFFFFFF) != (rb[x] & 0xFFFFFF) ? 1 : 0;
+  }
+  return differing;
+}
+
 TEST(SdlRender, TheMenuFrameHasItsBackgroundButtonsAndText) {
   Session s;
   s.start();
@@ -157,34 +182,19 @@ TEST(SdlRender, ACachedRoundedRectangleHasThePixelsOfOneFilledInPlace) {
   rect({1800.6f, 1000.4f, 300, 200, 40, 0x7C3AED, 0.5f});  // past the edge
   for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1000, 700}}) {
-      SDL_Surface* direct = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-      SDL_Surface* cached = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-      SDL_Renderer* rd = SDL_CreateSoftwareRenderer(direct);
-      SDL_Renderer* rc = SDL_CreateSoftwareRenderer(cached);
-      {
-        SdlRenderer once(rd, s.fonts, assetDir() / "sprites");
-        once.keepNothing();
-        once.render(list, w, h);
-        SDL_RenderPresent(rd);
-        SdlRenderer kept(rc, s.fonts, assetDir() / "sprites");
-        const SDL_Rect part{w / 3, h / 2, w / 5, h / 3};
-        for (const SDL_Rect* area : {static_cast<const SDL_Rect*>(nullptr), static_cast<const SDL_Rect*>(nullptr), &part}) {
-          kept.render(list, w, h, area);
-          SDL_RenderPresent(rc);
-          std::size_t differing = 0;
-          for (int y = 0; y < h; ++y) {
-            const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(direct->pixels) + y * direct->pitch);
-            const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(cached->pixels) + y * cached->pitch);
-            for (int x = 0; x < w; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF) ? 1 : 0;
-          }
-          EXPECT_EQ(differing, 0u) << w << "x" << h << " in " << SDL_GetPixelFormatName(format)
-                                   << (area ? ", part drawn again" : "");
-        }
+      const SoftTarget direct(w, h, format), cached(w, h, format);
+      SdlRenderer once(direct.renderer, s.fonts, assetDir() / "sprites");
+      once.keepNothing();
+      once.render(list, w, h);
+      SDL_RenderPresent(direct.renderer);
+      SdlRenderer kept(cached.renderer, s.fonts, assetDir() / "sprites");
+      const SDL_Rect part{w / 3, h / 2, w / 5, h / 3};
+      for (const SDL_Rect* area : {static_cast<const SDL_Rect*>(nullptr), static_cast<const SDL_Rect*>(nullptr), &part}) {
+        kept.render(list, w, h, area);
+        SDL_RenderPresent(cached.renderer);
+        EXPECT_EQ(differingPixels(direct.surface, cached.surface), 0u)
+            << w << "x" << h << " in " << SDL_GetPixelFormatName(format) << (area ? ", part drawn again" : "");
       }
-      SDL_DestroyRenderer(rd);
-      SDL_DestroyRenderer(rc);
-      SDL_FreeSurface(direct);
-      SDL_FreeSurface(cached);
     }
   }
 }
@@ -204,52 +214,38 @@ TEST(SdlRender, TheBackgroundKeptAsTheShownPartDrawsAsTheWholePicture) {
   s.rt.goToScreen("r_arti");
   s.frames(3);
   const DrawList meaning = s.rt.drawList();
-  const auto rows = [](SDL_Surface* out, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
-  };
   for (const auto& [name, list] : {std::pair{"menu", &menu}, std::pair{"meaning page", &meaning}}) {
     const SpriteCmd* bg = backdrop(*list);
     ASSERT_NE(bg, nullptr) << name;
     for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1600, 720}, std::pair{720, 1280}}) {
       SCOPED_TRACE(std::string(name) + " at " + std::to_string(w) + "x" + std::to_string(h));
-      SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-      SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-      SDL_Renderer* rk = SDL_CreateSoftwareRenderer(kept);
-      SDL_Renderer* rw = SDL_CreateSoftwareRenderer(whole);
+      const SoftTarget kept(w, h, SDL_PIXELFORMAT_RGB888), whole(w, h, SDL_PIXELFORMAT_RGB888);
       {
-        SdlRenderer part(rk, s.fonts, assetDir() / "sprites");
+        SdlRenderer part(kept.renderer, s.fonts, assetDir() / "sprites");
         part.setOutputFormat(SDL_PIXELFORMAT_RGB888);
         part.render(*list, w, h);
-        SDL_RenderFlush(rk);
+        SDL_RenderFlush(kept.renderer);
 
         const Letterbox l = letterboxFor(static_cast<float>(w), static_cast<float>(h));
         const SDL_Rect at = SdlRenderer::spritePlace(*bg, l.scale, l.offX, l.offY);
         SDL_Surface* picture = rasteriseSprite(assetDir() / "sprites", *bg->sprite, bg->frame, at.w, at.h);
         ASSERT_NE(picture, nullptr);
         SDL_Rect to = at;
-        SDL_BlitSurface(picture, nullptr, whole, &to);
+        SDL_BlitSurface(picture, nullptr, whole.surface, &to);
         const int r = at.x + at.w, b = at.y + at.h;
         const std::pair<SDL_Rect, SDL_Rect> edges[] = {{{0, 0, at.w, 1}, {at.x, 0, at.w, at.y}},
                                                        {{0, at.h - 1, at.w, 1}, {at.x, b, at.w, h - b}},
                                                        {{0, 0, 1, at.h}, {0, at.y, at.x, at.h}},
                                                        {{at.w - 1, 0, 1, at.h}, {r, at.y, w - r, at.h}}};
         for (auto [from, onto] : edges) {
-          if (onto.w > 0 && onto.h > 0) SDL_BlitScaled(picture, &from, whole, &onto);
+          if (onto.w > 0 && onto.h > 0) SDL_BlitScaled(picture, &from, whole.surface, &onto);
         }
         SDL_FreeSurface(picture);
-        SdlRenderer rest(rw, s.fonts, assetDir() / "sprites");
+        SdlRenderer rest(whole.renderer, s.fonts, assetDir() / "sprites");
         rest.render(*list, w, h, nullptr, 1);
-        SDL_RenderFlush(rw);
+        SDL_RenderFlush(whole.renderer);
       }
-      std::size_t differing = 0;
-      for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) differing += (rows(kept, y)[x] & 0xFFFFFF) != (rows(whole, y)[x] & 0xFFFFFF) ? 1 : 0;
-      }
-      EXPECT_EQ(differing, 0u);
-      SDL_DestroyRenderer(rk);
-      SDL_DestroyRenderer(rw);
-      SDL_FreeSurface(kept);
-      SDL_FreeSurface(whole);
+      EXPECT_EQ(differingPixels(kept.surface, whole.surface), 0u);
     }
   }
 }
@@ -265,12 +261,9 @@ TEST(SdlRender, AnAnimationCopiedAsKeptLooksAsTheWholePageDrawnAfresh) {
   s.rt.goToScreen("r_arti");
   s.frames(3);
   constexpr int w = 1280, h = 720;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* ro = SDL_CreateSoftwareRenderer(out);
-  SDL_Renderer* rf = SDL_CreateSoftwareRenderer(fresh);
+  const SoftTarget out(w, h, SDL_PIXELFORMAT_RGB888), fresh(w, h, SDL_PIXELFORMAT_RGB888);
   {
-    SdlRenderer window(ro, s.fonts, assetDir() / "sprites");
+    SdlRenderer window(out.renderer, s.fonts, assetDir() / "sprites");
     window.setOutputFormat(SDL_PIXELFORMAT_RGB888);
     Presenter presenter;
     const DrawList ads;
@@ -284,27 +277,17 @@ TEST(SdlRender, AnAnimationCopiedAsKeptLooksAsTheWholePageDrawnAfresh) {
       if (!redraw) continue;
       const SDL_Rect area{redraw->area.x, redraw->area.y, redraw->area.w, redraw->area.h};
       window.render(s.rt.drawList(), w, h, changes == 0 ? nullptr : &area);
-      SDL_RenderFlush(ro);
+      SDL_RenderFlush(out.renderer);
       ++changes;
-      SdlRenderer whole(rf, s.fonts, assetDir() / "sprites");
+      SdlRenderer whole(fresh.renderer, s.fonts, assetDir() / "sprites");
       whole.setOutputFormat(SDL_PIXELFORMAT_RGB888);
       whole.render(s.rt.drawList(), w, h);
-      SDL_RenderFlush(rf);
-      int differing = 0;
-      for (int y = 0; y < h; ++y) {
-        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
-        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fresh->pixels) + y * fresh->pitch);
-        for (int x = 0; x < w; ++x) differing += (a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF) ? 1 : 0;
-      }
-      ASSERT_EQ(differing, 0) << "after change " << changes;
+      SDL_RenderFlush(fresh.renderer);
+      ASSERT_EQ(differingPixels(out.surface, fresh.surface), 0u) << "after change " << changes;
     }
     EXPECT_GT(changes, 20) << "the label goes round its pictures more than twice";
     EXPECT_GT(window.compositesReused(), changes / 3) << "the second round and after copied as kept";
   }
-  SDL_DestroyRenderer(ro);
-  SDL_DestroyRenderer(rf);
-  SDL_FreeSurface(out);
-  SDL_FreeSurface(fresh);
 }
 
 TEST(SdlRender, AMissingSpriteFileDrawsNothingAndDoesNotStop) {
