@@ -417,24 +417,27 @@ def main():
     if c:
         print(f"  minimised, Chromium: {c['minimised'][0]:6.3f} % of a core, {c['minimised'][1]:5.1f} wakeups a second"
               " (all processes)")
-    app_x = a["shining"][0] + a["shining_x"][0]
-    print(f"  meaning page, DETAIL shining: the app {a['shining'][0]:.2f} % + X server {a['shining_x'][0]:.2f} %"
-          f" = {app_x:.2f} % of a core; {a['shining'][1]:.0f} + {a['shining_x'][1]:.0f} wakeups a second")
+    app_line, app_x = with_x_server(a["shining"], a["shining_x"])
+    print(f"  meaning page, DETAIL shining: the app {app_line}")
     if c:
         print(f"  Chromium, static page: {c['static'][0]:.2f} % + X server {c['static_x'][0]:.2f} %"
               f" = {c['static'][0] + c['static_x'][0]:.2f} % of a core")
+    def beside_app(both):
+        return f" (the app and its X server {app_x / both:.2f}x of it)" if both > 0 else ""
     if cs:
-        both = cs["shining"][0] + cs["shining_x"][0]
-        print(f"  Chromium, a 185 x 52 px label changing 30 times a second: {cs['shining'][0]:.2f} %"
-              f" + X server {cs['shining_x'][0]:.2f} % = {both:.2f} % of a core;"
-              f" {cs['shining'][1]:.0f} + {cs['shining_x'][1]:.0f} wakeups a second"
-              + (f" (the app and its X server {app_x / both:.2f}x of it)" if both > 0 else ""))
+        line, both = with_x_server(cs["shining"], cs["shining_x"])
+        print(f"  Chromium, a 185 x 52 px label changing 30 times a second: {line}{beside_app(both)}")
     if fl:
-        least = fl["client"][0] + fl["x"][0]
+        line, both = with_x_server(fl["client"], fl["x"])
         print(f"  the least an X client pays for that change (one shared-memory put a change, nothing drawn):"
-              f" {fl['client'][0]:.2f} % + X server {fl['x'][0]:.2f} % = {least:.2f} % of a core;"
-              f" {fl['client'][1]:.0f} + {fl['x'][1]:.0f} wakeups a second"
-              + (f" (the app and its X server {app_x / least:.2f}x of it)" if least > 0 else ""))
+              f" {line}{beside_app(both)}")
+
+
+def with_x_server(client, server):
+    """A client's and its X server's (CPU %, wakeups a second) as one line, and their CPU together."""
+    both = client[0] + server[0]
+    return (f"{client[0]:.2f} % + X server {server[0]:.2f} % = {both:.2f} % of a core;"
+            f" {client[1]:.0f} + {server[1]:.0f} wakeups a second"), both
 
 
 if __name__ == "__main__":
